@@ -1,0 +1,37 @@
+#include <benchmark/benchmark.h>
+
+#include "fight/game.h"
+
+namespace {
+
+class QuietPlatform : public vantorra::stage::Platform {
+ public:
+  void showMessage(const std::string&) override {}
+  double nextRandom() override { return random_.next(); }
+  void endProgram() override {}
+
+ private:
+  vantorra::stage::FixedSequenceRandom random_;
+};
+
+// One whole round on the fight screen, 99 clock steps of 1.4 s, at 1 ms steps
+// and with no input: the meters, clock, judge and repaint all tick.
+void BM_WholeRoundAtMillisecondSteps(benchmark::State& state) {
+  constexpr int kRoundMs = 138'600;
+  for (auto _ : state) {
+    state.PauseTiming();
+    QuietPlatform platform;
+    vantorra::fight::Game game(platform);
+    game.launch();
+    state.ResumeTiming();
+    for (int ms = 0; ms < kRoundMs; ++ms) game.stage().advance(vantorra::stage::kUnitsPerMs);
+    benchmark::DoNotOptimize(game.fight().state.TimeLimit);
+  }
+  state.counters["virtual_s_per_cpu_s"] =
+      benchmark::Counter(138.6 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WholeRoundAtMillisecondSteps)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

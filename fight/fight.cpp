@@ -1,0 +1,14 @@
+#include "fight/fight.h"
+
+namespace vantorra::fight {
+
+Fight::Fight(stage::Stage& stage_)
+    : stage(stage_),
+      screen(stage_.fight()),
+      left(describeSide(1, screen, state)),
+      right(describeSide(2, screen, state)) {
+  left.opponent = &right;
+  right.opponent = &left;
+}
+
+}  // namespace vantorra::fight

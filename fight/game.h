@@ -1,0 +1,28 @@
+#pragma once
+
+#include "fight/fight.h"
+#include "stage/platform.h"
+#include "stage/stage.h"
+
+namespace vantorra::fight {
+
+// The whole game: the Stage with both screens and every handler installed.
+// The window shell and the headless runner each make one and launch it.
+class Game {
+ public:
+  explicit Game(stage::Platform& platform);
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // The fight screen loads (its Load runs) and is shown: the first round starts.
+  void launch() { stage_.launch(); }
+
+  stage::Stage& stage() { return stage_; }
+  Fight& fight() { return fight_; }
+
+ private:
+  stage::Stage stage_;
+  Fight fight_;
+};
+
+}  // namespace vantorra::fight

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fight/fight_state.h"
+#include "stage/screen.h"
+
+namespace vantorra::fight {
+
+// One fighter's side of the fight screen: its image, its opponent, its pose
+// images, timers and variables, and the few constants in which the sides
+// really differ. Every move is written once against a Side and runs for both.
+struct Side {
+  int number;               // 1 for Player 1, 2 for Player 2
+  std::string_view prefix;  // "Left" / "Right": the side's pose images and move timers
+  stage::Screen& screen;
+  stage::Image& fighter;
+  Side* opponent = nullptr;
+
+  std::int16_t& health;
+  std::int16_t& fatality;
+  std::int16_t& energy;
+  std::int16_t& superState;   // forward, down, back: 0 to 3
+  std::int16_t& backForward;  // back then forward: 0 to 2
+  std::int16_t& forwardFlag;  // forward pressed within the last 100 ms
+  std::int16_t& combo;
+  std::int16_t& tornado;
+  std::int16_t& slash;
+  std::int16_t& spinKick;
+  std::int16_t& shock;
+  std::int16_t& floatSteps;
+
+  stage::Shape& healthBar;
+  stage::Shape& fatalityBar;
+  stage::Shape& energyBar;
+
+  stage::Image& stand;
+  stage::Image& duck;
+  stage::Image& hurt;
+  stage::Image& block;
+
+  // Where the sides differ (kPlayer1 / kPlayer2 below).
+  int backward;
+  int backEdge;
+  int startLeft;
+  int ballOffset;
+  std::string_view floatStartPose;
+
+  // Objects by the side's naming: pose("Punch1") is LeftPunch1 or RightPunch1,
+  // timer("PunchTimer") is LeftPunchTimer, player("Player#KeyTimer1") is Player1KeyTimer1.
+  stage::Image& pose(std::string_view move) const;
+  stage::Timer& timer(std::string_view move) const;
+  std::string player(std::string_view pattern) const;
+  template <class T>
+  T& playerObject(std::string_view pattern) const {
+    return screen.get<T>(player(pattern));
+  }
+
+  bool shows(const stage::Image& poseImage) const { return fighter.shows(poseImage); }
+  void show(const stage::Image& poseImage) const { fighter.showPictureOf(poseImage); }
+  bool stands() const { return shows(stand); }
+  bool ducks() const { return shows(duck); }
+
+  int left() const { return fighter.left(); }
+  // Strictly inside the edge behind: Left > 0 for Player 1, Left < 8000 for Player 2.
+  bool insideBackEdge() const { return (left() - backEdge) * backward < 0; }
+  // How far the opponent stands in front, counted from Left to Left.
+  int gapAhead() const { return (opponent->left() - left()) * -backward; }
+  // A knock-back is taken only from inside the edge; it may carry the fighter past it.
+  void pushBack(int twips) const {
+    if (insideBackEdge()) fighter.setLeft(left() + backward * twips);
+  }
+  // Energy is awarded only below full, so it may pass 3500 by one award.
+  void award(int amount) const {
+    if (energy < kFull) energy = add16(energy, amount);
+  }
+};
+
+// The constants in which the two sides differ.
+struct SideConstants {
+  int backward;                     // -1 or +1: the sign of a step away from the opponent
+  int backEdge;                     // the stage edge behind; a step back needs Left strictly inside it
+  int startLeft;                    // where a round starts the fighter
+  int ballOffset;                   // the thrown ball starts this far from the fighter's Left; not mirrored
+  std::string_view floatStartPose;  // both float dashes start on this pose
+};
+inline constexpr SideConstants kPlayer1{-1, 0, 3000, 600, "Float1"};
+inline constexpr SideConstants kPlayer2{+1, 8000, 5000, -300, "Float2"};
+
+// Player number 1 is the Left side, 2 the Right side.
+Side describeSide(int number, stage::Screen& screen, FightState& state);
+
+}  // namespace vantorra::fight

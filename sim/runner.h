@@ -1,0 +1,49 @@
+#pragma once
+
+#include <deque>
+#include <istream>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "fight/game.h"
+#include "sim/readable.h"
+
+namespace vantorra::sim {
+
+// Plays a script of key presses, clicks and waits against the game on the
+// virtual clock, and checks or prints its state. Exit status: 0 when every
+// expect held, 1 when one did not, 2 at once for a malformed script.
+class Runner {
+ public:
+  Runner(std::ostream& out, std::ostream& err);
+  ~Runner();
+
+  int run(std::istream& script);
+  fight::Game& game() { return *game_; }
+
+ private:
+  class SimPlatform;
+  struct ScriptError {
+    std::string message;
+  };
+
+  void execute(const std::string& line);
+  void advance(long long ms);
+  std::string readOrFail(const std::string& name) const;
+  stage::CommandButton& button(const std::string& name) const;
+
+  std::ostream& out_;
+  std::ostream& err_;
+  PlatformLog log_;
+  std::unique_ptr<SimPlatform> platform_;
+  std::unique_ptr<fight::Game> game_;
+  Readable readable_;
+  std::map<std::string, std::string, std::less<>> atMessageBox_;
+  stage::VirtualTime step_ = stage::kUnitsPerMs;
+  int lineNumber_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace vantorra::sim

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vantorra::stage {
+
+class Screen;
+
+enum class Kind { Image, Shape, Line, Label, CommandButton, TextBox, Timer };
+
+std::string_view kindName(Kind kind);
+
+// A twip rectangle: Left and Top relative to the screen's client area, y down.
+struct Bounds {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// A named object of one screen. Objects are made when their screen is built
+// and live as long as it; setters only mark the screen changed when a value
+// really changes, so a bar set to the width it already has costs nothing.
+class Object {
+ public:
+  Object(Screen& screen, std::string name, Kind kind, Bounds bounds, bool visible);
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  virtual ~Object() = default;
+
+  const std::string& name() const { return name_; }
+  Kind kind() const { return kind_; }
+  Screen& screen() const { return screen_; }
+
+  int left() const { return bounds_.left; }
+  int top() const { return bounds_.top; }
+  int width() const { return bounds_.width; }
+  int height() const { return bounds_.height; }
+  const Bounds& bounds() const { return bounds_; }
+  bool visible() const { return visible_; }
+
+  void setLeft(int left);
+  void setWidth(int width);
+  void setVisible(bool visible);
+
+ protected:
+  void changed();
+
+ private:
+  Screen& screen_;
+  std::string name_;
+  Kind kind_;
+  Bounds bounds_;
+  bool visible_;
+};
+
+}  // namespace vantorra::stage

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "stage/clock.h"
+#include "stage/object.h"
+
+namespace vantorra::stage {
+
+// An invisible object that ticks every Interval milliseconds while enabled.
+// The first tick comes one interval after enabling; disabling cancels the
+// pending tick. Enabling a timer that already runs changes nothing.
+class Timer : public Object {
+ public:
+  Timer(Screen& screen, std::string name, int intervalMs, bool enabledAtLoad, int order, Clock& clock);
+
+  int interval() const { return intervalMs_; }
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  int order() const { return order_; }
+
+  // Called by the screen when it loads: a timer enabled by then starts running.
+  void startWithScreen();
+
+  std::function<void()> onTick;
+
+ private:
+  friend class Clock;
+
+  int intervalMs_;
+  int order_;
+  Clock& clock_;
+  bool enabled_;
+  std::uint32_t generation_ = 0;  // bumped on every enable and disable: older entries are stale
+  std::uint64_t lastStep_ = 0;    // the step it last ticked in
+};
+
+}  // namespace vantorra::stage

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test; exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./tools/setup.sh
+
+echo "== formatting"
+sources=$(git ls-files '*.cpp' '*.h' 2>/dev/null || find . -name '*.cpp' -o -name '*.h' | grep -v '^./build')
+if ! clang-format --dry-run --Werror $sources; then
+  echo "test.sh: clang-format would reformat the files above (run: clang-format -i <file>)" >&2
+  exit 1
+fi
+
+echo "== release build"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2)
+
+echo "== core under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTORRA_CORE_ONLY=ON -DVANTORRA_SANITIZE=ON >/dev/null
+cmake --build build-sanitize
+(cd build-sanitize && ctest --output-on-failure -j2)
