@@ -1,12 +1,22 @@
 #include "fight/game.h"
 
+#include "control/keyboard.h"
+#include "cpu/cpu.h"
 #include "fight/handlers.h"
+#include "moves/moves.h"
+#include "title/title.h"
 
 namespace vantorra::fight {
 
 Game::Game(stage::Platform& platform) : stage_(platform), fight_(stage_) {
   installLoad(fight_);
   installMeters(fight_);
+  installJudge(fight_);
+  control::Keyboard::install(fight_);
+  moves::installBasicStrikes(fight_);
+  moves::installReactions(fight_);
+  cpu::installButtons(fight_);
+  title::install(stage_);
 }
 
 }  // namespace vantorra::fight

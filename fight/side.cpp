@@ -32,6 +32,8 @@ Side describeSide(int number, stage::Screen& screen, FightState& s) {
               shape("HealthBar"),
               shape("FatalityBar"),
               shape("EnergyBar"),
+              screen.get<stage::Image>("Ball" + std::string(prefix)),
+              screen.get<stage::Image>("FireBall" + std::string(prefix)),
               image("Stand"),
               image("Duck"),
               image("Hurt"),
@@ -40,7 +42,9 @@ Side describeSide(int number, stage::Screen& screen, FightState& s) {
               k.backEdge,
               k.startLeft,
               k.ballOffset,
-              k.floatStartPose};
+              k.floatStartPose,
+              k.parkedBall,
+              k.parkedFireBall};
 }
 
 stage::Image& Side::pose(std::string_view move) const {

@@ -36,6 +36,9 @@ struct Side {
   stage::Shape& fatalityBar;
   stage::Shape& energyBar;
 
+  stage::Image& ball;      // BallLeft / BallRight
+  stage::Image& fireBall;  // FireBallLeft / FireBallRight
+
   stage::Image& stand;
   stage::Image& duck;
   stage::Image& hurt;
@@ -47,6 +50,8 @@ struct Side {
   int startLeft;
   int ballOffset;
   std::string_view floatStartPose;
+  int parkedBall;
+  int parkedFireBall;
 
   // Objects by the side's naming: pose("Punch1") is LeftPunch1 or RightPunch1,
   // timer("PunchTimer") is LeftPunchTimer, player("Player#KeyTimer1") is Player1KeyTimer1.
@@ -68,10 +73,12 @@ struct Side {
   bool insideBackEdge() const { return (left() - backEdge) * backward < 0; }
   // How far the opponent stands in front, counted from Left to Left.
   int gapAhead() const { return (opponent->left() - left()) * -backward; }
-  // A knock-back is taken only from inside the edge; it may carry the fighter past it.
-  void pushBack(int twips) const {
+  // A step back or a knock-back is taken only from inside the edge behind; it
+  // may carry the fighter past it.
+  void moveBack(int twips) const {
     if (insideBackEdge()) fighter.setLeft(left() + backward * twips);
   }
+  void moveForward(int twips) const { fighter.setLeft(left() - backward * twips); }
   // Energy is awarded only below full, so it may pass 3500 by one award.
   void award(int amount) const {
     if (energy < kFull) energy = add16(energy, amount);
@@ -85,9 +92,11 @@ struct SideConstants {
   int startLeft;                    // where a round starts the fighter
   int ballOffset;                   // the thrown ball starts this far from the fighter's Left; not mirrored
   std::string_view floatStartPose;  // both float dashes start on this pose
+  int parkedBall;                   // where the side's thrown ball waits, off the stage
+  int parkedFireBall;               // where a round leaves the side's fireball
 };
-inline constexpr SideConstants kPlayer1{-1, 0, 3000, 600, "Float1"};
-inline constexpr SideConstants kPlayer2{+1, 8000, 5000, -300, "Float2"};
+inline constexpr SideConstants kPlayer1{-1, 0, 3000, 600, "Float1", -1000, -3000};
+inline constexpr SideConstants kPlayer2{+1, 8000, 5000, -300, "Float2", 10000, 13000};
 
 // Player number 1 is the Left side, 2 the Right side.
 Side describeSide(int number, stage::Screen& screen, FightState& state);

@@ -1,0 +1,111 @@
+#include <stdexcept>
+#include <string>
+
+#include "moves/moves.h"
+#include "moves/pose_steps.h"
+
+namespace vantorra::moves {
+namespace {
+
+enum class Reaction { Hurt, Fall };
+
+// The six basic strikes; every value holds for both sides' timers.
+struct StrikeRow {
+  std::string_view timer;
+  int intervalMs;
+  bool low;  // starts and ends ducked instead of standing
+  std::string_view frame1, frame2;
+  int reach;  // twips
+  bool missesLowOpponent;
+  bool missesFallingOpponent;
+  int attackerAward;  // at frame 1
+  int blockedDamage, blockedAward;
+  int cleanDamage, cleanAward;
+  Reaction reaction;
+};
+
+constexpr StrikeRow kStrikes[] = {
+    // timer            ms   low    frames                        reach low    fall   award blocked  clean     reaction
+    {"PunchTimer", 51, false, "Punch1", "Punch2", 800, true, false, 25, 7, 25, 50, 150, Reaction::Hurt},
+    {"KickTimer", 400, false, "Kick1", "Kick2", 1000, true, true, 180, 60, 180, 300, 900, Reaction::Fall},
+    {"CutTimer", 266, false, "Cut1", "Cut2", 1000, false, false, 120, 40, 120, 200, 600, Reaction::Hurt},
+    {"WeakKickTimer", 200, false, "WeakKick1", "WeakKick2", 900, false, false, 75, 25, 75, 150, 450, Reaction::Hurt},
+    {"LowCutTimer", 133, true, "LowCut1", "LowCut2", 900, false, false, 60, 20, 60, 100, 300, Reaction::Hurt},
+    {"LowKickTimer", 215, true, "LowKick1", "LowKick2", 900, false, true, 90, 30, 90, 150, 450, Reaction::Fall},
+};
+
+// The poses a high strike passes over.
+constexpr std::string_view kLowPoses[] = {"Duck", "LowCut2", "LowCut1", "LowKick1", "LowKick2"};
+
+// Both sides' strikes ask the same one-sided question: does Player 2's left
+// edge lie less than `reach` twips right of Player 1's? With Player 1 on the
+// right it always holds.
+bool withinReach(const fight::Side& striker, int reach) {
+  const fight::Side& player1 = striker.number == 1 ? striker : *striker.opponent;
+  const fight::Side& player2 = *player1.opponent;
+  return player1.left() > player2.left() - reach;
+}
+
+struct Strike {
+  const StrikeRow* row;
+  const fight::Side* side;
+  std::vector<stage::Image*> passesOver;  // the opponent's low poses, if the strike misses them
+  stage::Timer* opponentFall;
+  stage::Timer* reaction;
+
+  bool hits() const {
+    const fight::Side& opponent = *side->opponent;
+    if (!withinReach(*side, row->reach)) return false;
+    for (const stage::Image* pose : passesOver) {
+      if (opponent.shows(*pose)) return false;
+    }
+    return !(row->missesFallingOpponent && opponentFall->enabled());
+  }
+
+  void strike() const {
+    if (!hits()) return;
+    const fight::Side& opponent = *side->opponent;
+    if (opponent.shows(opponent.block)) {
+      // A blocked hit changes no pose and starts no timer.
+      opponent.health = fight::add16(opponent.health, -row->blockedDamage);
+      opponent.award(row->blockedAward);
+      return;
+    }
+    opponent.show(opponent.hurt);
+    reaction->setEnabled(true);
+    opponent.health = fight::add16(opponent.health, -row->cleanDamage);
+    opponent.award(row->cleanAward);
+  }
+};
+
+void installStrike(const fight::Side& side, const StrikeRow& row) {
+  stage::Timer& timer = side.timer(row.timer);
+  if (timer.interval() != row.intervalMs) throw std::logic_error("interval of " + timer.name() + " differs");
+  const fight::Side& opponent = *side.opponent;
+  Strike strike{&row,
+                &side,
+                {},
+                &opponent.timer("FallTimer"),
+                &opponent.timer(row.reaction == Reaction::Hurt ? "HurtTimer" : "FallTimer")};
+  if (row.missesLowOpponent) {
+    for (std::string_view pose : kLowPoses) strike.passesOver.push_back(&opponent.pose(pose));
+  }
+  stage::Image& start = row.low ? side.duck : side.stand;
+  PoseSteps{&side,
+            &timer,
+            {{&start, [&side, award = row.attackerAward] { side.award(award); }},
+             {&side.pose(row.frame1), [strike] { strike.strike(); }},
+             {&side.pose(row.frame2), nullptr}},
+            &start}
+      .install();
+}
+
+}  // namespace
+
+void installBasicStrikes(fight::Fight& fight) {
+  for (const fight::Side* side : fight.sides()) {
+    for (const StrikeRow& row : kStrikes) installStrike(*side, row);
+  }
+}
+
+}  // namespace vantorra::moves

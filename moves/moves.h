@@ -1,0 +1,11 @@
+#pragma once
+
+#include "fight/fight.h"
+
+// The move timers' tick handlers, one family per file.
+namespace vantorra::moves {
+
+void installBasicStrikes(fight::Fight& fight);
+void installReactions(fight::Fight& fight);
+
+}  // namespace vantorra::moves
