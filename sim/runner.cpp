@@ -1,5 +1,6 @@
 #include "sim/runner.h"
 
+#include <cstring>
 #include <sstream>
 #include <vector>
 
@@ -94,7 +95,12 @@ std::string Runner::readOrFail(const std::string& name) const {
   if (name.starts_with("AtMessageBox.")) {
     const std::string inner = name.substr(13);
     if (!readable_.read(inner)) throw ScriptError{"unknown name: " + name};
-    const auto it = atMessageBox_.find(inner);
+    // The copy is kept under the plain names: FightScreen.Player1.Left is Player1.Left.
+    auto it = atMessageBox_.find(inner);
+    for (const char* prefix : {"FightScreen.", "Title."}) {
+      if (it == atMessageBox_.end() && inner.starts_with(prefix))
+        it = atMessageBox_.find(inner.substr(std::strlen(prefix)));
+    }
     return it == atMessageBox_.end() ? "" : it->second;
   }
   auto value = readable_.read(name);
@@ -104,7 +110,9 @@ std::string Runner::readOrFail(const std::string& name) const {
 
 stage::CommandButton& Runner::button(const std::string& name) const {
   for (stage::Screen* screen : {&game_->stage().fight(), &game_->stage().title()}) {
-    if (auto* button = dynamic_cast<stage::CommandButton*>(screen->find(name))) return *button;
+    const std::string prefix = screen->name() + ".";
+    const std::string plain = name.starts_with(prefix) ? name.substr(prefix.size()) : name;
+    if (auto* button = dynamic_cast<stage::CommandButton*>(screen->find(plain))) return *button;
   }
   throw ScriptError{"no such button: " + name};
 }
@@ -194,7 +202,10 @@ void Runner::execute(const std::string& line) {
     }
   } else if (command == "print") {
     if (w.size() < 2) throw ScriptError{"print takes one or more names"};
-    for (std::size_t i = 1; i < w.size(); ++i) out_ << w[i] << '=' << readOrFail(w[i]) << '\n';
+    // Every name is read before anything is printed: an unknown one prints nothing.
+    std::string text;
+    for (std::size_t i = 1; i < w.size(); ++i) text += w[i] + '=' + readOrFail(w[i]) + '\n';
+    out_ << text;
   } else if (command == "dump") {
     need(0);
     for (const std::string& name : readable_.names()) out_ << name << '=' << readOrFail(name) << '\n';

@@ -1,0 +1,486 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "stage/layouts/layouts.h"
+#include "tests/core/runner_rig.h"
+
+namespace vantorra::testing {
+namespace {
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) result.push_back(line);
+  return result;
+}
+
+TEST(Runner, ExitStatusTellsWhetherEveryExpectHeld) {
+  struct Case {
+    const char* script;
+    int status;
+  };
+  for (const Case& c : {Case{"", 0}, Case{"expect TimeLimit 99\n", 0}, Case{"expect TimeLimit 98\n", 1},
+                        Case{"expect TimeLimit 98\nexpect TimeLimit 99\n", 1}, Case{"launch\n", 2},
+                        Case{"expect TimeLimit 98\nlaunch\n", 2}, Case{"expect TimeLimit 99", 0}}) {
+    RunnerRig rig;
+    EXPECT_EQ(rig.play(c.script).status, c.status) << c.script;
+  }
+}
+
+TEST(Runner, AMismatchNamesTheLineTheActualAndTheExpectedValueAndGoesOn) {
+  RunnerRig rig;
+  const Outcome outcome = rig.play(
+      "# the clock has not ticked yet\n"
+      "\n"
+      "expect TimeLimit 98\n"
+      "expect Player1.Left 3000\n"
+      "expect Player2CPUButton.Caption Player  2 CPU\n"
+      "expect TimeLimitLabel.Caption\n"
+      "expect WinLabel.Caption\n");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err,
+            "line 3: TimeLimit is 99, expected 98\n"
+            "line 5: Player2CPUButton.Caption is Player 2 CPU, expected Player  2 CPU\n"
+            "line 6: TimeLimitLabel.Caption is 99, expected \n");
+  EXPECT_EQ(outcome.out, "");
+}
+
+// A malformed line stops the script at once with status 2 and a message
+// naming the line; neither it nor anything after it changes the game.
+TEST(Runner, EveryMalformedLineStopsWithStatusTwoAndChangesNothing) {
+  const std::vector<std::string> malformed{
+      "launch",                          // unknown command
+      "Wait 5",                          // commands are case-sensitive
+      "expect NoSuchThing 1",            // unknown name
+      "expect Player1.Top 3840",         // a property no script can read
+      "expect Title.Player1.Left 3000",  // Player1 is not on the title screen
+      "expect AtMessageBox.Nothing 1",   // unknown name behind the prefix
+      "expect",                          // no name
+      "print TimeLimit NoSuchThing",     // nothing printed when one name is unknown
+      "print",                           // nothing to print
+      "set NoSuchThing 1",               // unknown name
+      "set time 5",                      // readable, not writable
+      "set Player1.Top 100",             // not writable
+      "set FightScreen.Visible false",   // not writable
+      "set Player1healthInt 32768",      // out of the 16-bit range
+      "set Player1healthInt -32769",     // out of the 16-bit range
+      "set Player1healthInt 12a",        // malformed number
+      "set Player1healthInt +5",         // malformed number
+      "set Player1healthInt",            // wrong argument count
+      "set Player1healthInt 1 2",        // wrong argument count
+      "set Player1.Visible yes",         // not a boolean
+      "set Player1HealthBar.Width -1",   // a width is never negative
+      "set LeftPunchTimer.Enabled 1",    // not a boolean
+      "wait -1",                         // negative
+      "wait 1.5",                        // not whole
+      "wait abc",                        // not a number
+      "wait 0x10",                       // not decimal
+      "wait 99999999999999999999999",    // out of range
+      "wait",                            // wrong argument count
+      "wait 1 2",                        // wrong argument count
+      "step 0",                          // a step takes time
+      "step frames",                     // not a step
+      "step",                            // wrong argument count
+      "key 65536",                       // not a 16-bit key code
+      "keydown -1",                      // not a key code
+      "keyup",                           // wrong argument count
+      "key 65 66",                       // wrong argument count
+      "dump all",                        // wrong argument count
+      "pose Player1",                    // wrong argument count
+      "pose Player1 NoSuchPose",         // unknown image
+      "pose NoSuchImage LeftStand",      // unknown image
+      "pose Player1 HealthUpdateTimer",  // not an image
+      "rnd",                             // no numbers
+      "rnd 1",                           // outside [0, 1)
+      "rnd -0.1",                        // outside [0, 1)
+      "rnd 0.5 1.0",                     // one bad number spoils the line: 0.5 is not queued either
+      "rnd abc",                         // not a number
+      "rnd 0.5x",                        // not a number
+      "rnd nan",                         // not a number
+      "click HumanHuman",                // the title screen is not shown
+      "click NoSuchButton",              // unknown button
+      "click Player1",                   // not a button
+      "click",                           // wrong argument count
+  };
+  RunnerRig fresh;
+  const std::string freshDump = fresh.play("wait 20\ndump\n").out;
+  const double freshRandom = fresh.stage().random();
+  for (const std::string& line : malformed) {
+    SCOPED_TRACE(line);
+    RunnerRig rig;
+    const Outcome outcome = rig.play("# first a comment\n\n" + line + "\nset Player2healthInt 1\n");
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_TRUE(outcome.err.starts_with("line 3: ")) << outcome.err;
+    EXPECT_GT(outcome.err.size(), std::string("line 3: \n").size());
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    // The same game as a fresh one, also in its step and its random draws.
+    EXPECT_EQ(rig.play("wait 20\ndump\n").out, freshDump);
+    EXPECT_EQ(rig.stage().random(), freshRandom);
+  }
+}
+
+TEST(Runner, CommentsBlankLinesAndSurroundingBlanksAreSkipped) {
+  RunnerRig rig;
+  const Outcome outcome = rig.play(
+      "# a whole-line comment\n"
+      "\n"
+      "   \t  \n"
+      "  wait   1400   # the clock ticks once\n"
+      "expect TimeLimit 98   # trailing blanks and comments are not part of the value\n"
+      "expect TimeLimitLabel.Caption 98\t \r\n"
+      "expect Player1CPUButton.Caption Player 1 CPU\n"
+      "expect WinLabel.Caption   # empty\n"
+      "#expect TimeLimit 0\n");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, "");
+}
+
+// The trailing bar drains 10 twips a tick, so its fall counts the ticks.
+TEST(Runner, StepsSetHowOftenTheFastTimersTickDuringAWait) {
+  struct Case {
+    const char* step;
+    const char* fatality;  // after health 1000 and wait 1000
+  };
+  for (const Case& c : {Case{"step 1", "1000"}, Case{"step frame", "2900"}, Case{"step 10", "2500"},
+                        Case{"step 7", "2070"}, Case{"step 1000", "3490"}, Case{"step 5000", "3490"}}) {
+    SCOPED_TRACE(c.step);
+    RunnerRig rig;
+    const Outcome outcome = rig.play(std::string(c.step) +
+                                     "\nset Player1healthInt 1000\nwait 1000\nexpect time 1000\n"
+                                     "expect Player1fatalityInt " +
+                                     c.fatality + "\n");
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+  }
+}
+
+TEST(Runner, FrameStepsKeepTimeInWholeMillisecondsAndRunTicksDueAtTheEnd) {
+  RunnerRig rig;
+  const Outcome outcome = rig.play(
+      "step frame\n"
+      "wait 1\n"
+      "expect time 1\n"
+      "wait 1398\n"
+      "expect TimeLimit 99\n"
+      "wait 1\n"
+      "expect time 1400\n"
+      "expect TimeLimit 98\n"
+      "wait 0\n"
+      "expect time 1400\n");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+}
+
+TEST(Runner, RndValuesAreDrawnInOrderThenTheFixedSequenceGoesOn) {
+  RunnerRig rig;
+  ASSERT_EQ(rig.play("rnd 0.25 0.5\nrnd 0 0.999\n").status, 0);
+  stage::FixedSequenceRandom sequence;
+  EXPECT_EQ(rig.stage().random(), 0.25);
+  EXPECT_EQ(rig.stage().random(), 0.5);
+  EXPECT_EQ(rig.stage().random(), 0.0);
+  EXPECT_EQ(rig.stage().random(), 0.999);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(rig.stage().random(), sequence.next());
+  ASSERT_EQ(rig.play("rnd 0.75\n").status, 0);
+  EXPECT_EQ(rig.stage().random(), 0.75);
+  EXPECT_EQ(rig.stage().random(), sequence.next());  // the sequence was not disturbed
+}
+
+TEST(Runner, AMessageBoxIsPrintedCountedAndKeepsTheStateItOpenedOn) {
+  RunnerRig rig;
+  stage::Stage& stage = rig.stage();
+  stage::Timer& boom = stage.fight().get<stage::Timer>("InvisibleBoom");
+  boom.onTick = [&stage, &boom] {
+    stage.messageBox("Player 1 WINS!");
+    boom.setEnabled(false);
+  };
+  const Outcome outcome = rig.play(
+      "expect MessageBox.Count 0\n"
+      "expect MessageBox.Last\n"
+      "set InvisibleBoom.Enabled true\n"
+      "set Player1.Left 2000\n"
+      "wait 900\n"
+      "set Player1.Left 2500\n"
+      "expect time 900\n"
+      "expect AtMessageBox.time 500\n"
+      "expect AtMessageBox.Player1.Left 2000\n"
+      "expect AtMessageBox.FightScreen.Player1.Left 2000\n"
+      "expect AtMessageBox.MessageBox.Last Player 1 WINS!\n"
+      "expect AtMessageBox.InvisibleBoom.Enabled true\n"
+      "expect MessageBox.Count 1\n"
+      "expect MessageBox.Last Player 1 WINS!\n"
+      "expect Player1.Left 2500\n");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "msgbox: Player 1 WINS!\n");
+}
+
+TEST(Runner, PrintWritesNameEqualsValueForEachName) {
+  RunnerRig rig;
+  const Outcome outcome =
+      rig.play("print TimeLimit Player2.Picture FightScreen.BackColor Title.Loaded WinLabel.Caption\n");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out,
+            "TimeLimit=99\nPlayer2.Picture=RightStand\nFightScreen.BackColor=0x00FFFFFF\nTitle.Loaded=false\n"
+            "WinLabel.Caption=\n");
+}
+
+// The names a script can read, worked out from the objects themselves.
+std::set<std::string> readableNames(stage::Stage& stage) {
+  std::set<std::string> names{"time",         "FightScreen.BackColor", "FightScreen.Visible", "Title.Visible",
+                              "Title.Loaded", "MessageBox.Count",      "MessageBox.Last",     "Ended"};
+  for (const auto& variable : fight::variables()) names.emplace(variable.name);
+  for (const stage::Screen* screen : {&stage.fight(), &stage.title()}) {
+    std::vector<const stage::Object*> objects(screen->drawOrder().begin(), screen->drawOrder().end());
+    objects.insert(objects.end(), screen->timers().begin(), screen->timers().end());
+    for (const stage::Object* object : objects) {
+      std::vector<const char*> properties;
+      switch (object->kind()) {
+        case stage::Kind::Image: properties = {"Picture", "Left", "Visible"}; break;
+        case stage::Kind::Shape: properties = {"Width"}; break;
+        case stage::Kind::Label: properties = {"Caption", "Visible"}; break;
+        case stage::Kind::CommandButton: properties = {"Caption"}; break;
+        case stage::Kind::Timer: properties = {"Enabled"}; break;
+        case stage::Kind::Line:
+        case stage::Kind::TextBox: break;
+      }
+      for (const char* property : properties) names.insert(object->name() + "." + property);
+    }
+  }
+  return names;
+}
+
+std::vector<std::string> namesOf(const std::vector<std::string>& dumpLines) {
+  std::vector<std::string> names;
+  for (const std::string& line : dumpLines) names.push_back(line.substr(0, line.find('=')));
+  return names;
+}
+
+TEST(Runner, DumpListsEveryReadableNameOnceInAFixedOrder) {
+  RunnerRig rig;
+  const std::vector<std::string> atLaunch = lines(rig.play("dump\n").out);
+  const std::vector<std::string> names = namesOf(atLaunch);
+  const std::set<std::string> distinct(names.begin(), names.end());
+  EXPECT_EQ(distinct.size(), names.size()) << "a name is listed twice";
+  EXPECT_EQ(distinct, readableNames(rig.stage()));
+
+  // Every listed value reads the same by its name.
+  std::string expects;
+  for (const std::string& line : atLaunch) {
+    const auto eq = line.find('=');
+    expects += "expect " + line.substr(0, eq) + " " + line.substr(eq + 1) + "\n";
+  }
+  RunnerRig other;
+  const Outcome checked = other.play(expects);
+  EXPECT_EQ(checked.status, 0) << checked.err;
+
+  // Later, in another state, the same names in the same order.
+  rig.play("set Player1healthInt 100\nwait 3000\n");
+  EXPECT_EQ(namesOf(lines(rig.play("dump\n").out)), names);
+  EXPECT_EQ(lines(other.play("dump\n").out), atLaunch);
+}
+
+TEST(Runner, NamesMayCarryTheirScreenAndUnloadedScreensReadTheirDesignValues) {
+  RunnerRig rig;
+  const Outcome outcome = rig.play(
+      "expect FightScreen.Player1.Left 3000\n"
+      "expect Title.Boom4.Visible true\n"
+      "expect Boom1.Visible false\n"
+      "expect BoomTimer1.Enabled true\n"
+      "expect HelpButton.Caption Show Instructions\n"
+      "expect Title.Loaded false\n"
+      "expect Title.Visible false\n"
+      "expect FightScreen.Visible true\n"
+      "wait 1000\n"
+      "expect Boom4.Visible true\n");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+}
+
+TEST(Runner, SettingEnabledStartsATimerLikeTheLogicsOwnWrite) {
+  RunnerRig rig;
+  int ticks = 0;
+  rig.stage().fight().get<stage::Timer>("InvisibleBoom").onTick = [&ticks] { ++ticks; };
+  ASSERT_EQ(rig.play("wait 10\nset InvisibleBoom.Enabled true\nwait 499\nset InvisibleBoom.Enabled true\n").status, 0);
+  EXPECT_EQ(ticks, 0);
+  ASSERT_EQ(rig.play("wait 1\n").status, 0);
+  EXPECT_EQ(ticks, 1);
+  ASSERT_EQ(rig.play("set InvisibleBoom.Enabled false\nwait 2000\nexpect InvisibleBoom.Enabled false\n").status, 0);
+  EXPECT_EQ(ticks, 1);
+}
+
+TEST(Runner, KeysReachTheGameOnlyWhileTheFightScreenIsShown) {
+  RunnerRig rig;
+  std::vector<std::string> keys;
+  auto& box = rig.stage().fight().get<stage::TextBox>("KeyEnterText");
+  box.onKeyDown = [&keys](int code, int shift) {
+    keys.push_back("down " + std::to_string(code) + "/" + std::to_string(shift));
+  };
+  box.onKeyUp = [&keys](int code, int shift) {
+    keys.push_back("up " + std::to_string(code) + "/" + std::to_string(shift));
+  };
+  ASSERT_EQ(rig.play("keydown 37\nkeyup 37\nkey 65\n").status, 0);
+  rig.stage().hide(rig.stage().fight());
+  ASSERT_EQ(rig.play("key 66\nkeydown 67\n").status, 0);
+  EXPECT_EQ(keys, (std::vector<std::string>{"down 37/0", "up 37/0", "down 65/0", "up 65/0"}));
+}
+
+TEST(Runner, AClickReachesAButtonOfAShownScreen) {
+  RunnerRig rig;
+  int clicks = 0;
+  rig.stage().title().get<stage::CommandButton>("HelpButton").onClick = [&clicks] { ++clicks; };
+  EXPECT_EQ(rig.play("click HelpButton\n").status, 2);
+  rig.stage().show(rig.stage().title());
+  EXPECT_EQ(rig.play("click HelpButton\nclick Title.HelpButton\n").status, 0);
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST(Runner, AfterTheEndNothingReachesTheGameButReadsStillWork) {
+  RunnerRig rig;
+  int events = 0;
+  stage::Stage& stage = rig.stage();
+  stage.fight().get<stage::TextBox>("KeyEnterText").onKeyDown = [&events](int, int) { ++events; };
+  stage.fight().get<stage::CommandButton>("Player1CPUButton").onClick = [&events] { ++events; };
+  stage.fight().get<stage::Timer>("HealthUpdateTimer").onTick = [&events] { ++events; };
+  ASSERT_EQ(rig.play("expect Ended false\n").status, 0);
+  stage.end();
+  const Outcome outcome = rig.play(
+      "wait 5000\n"
+      "key 65\n"
+      "click Player1CPUButton\n"
+      "click HumanHuman\n"  // no error either: nothing reaches the game any more
+      "expect Ended true\n"
+      "expect time 0\n"
+      "expect TimeLimit 99\n"
+      "expect TimeLimitLabel.Caption 99\n"
+      "dump\n");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(events, 0);
+  EXPECT_TRUE(outcome.out.find("\nEnded=true\n") != std::string::npos);
+}
+
+TEST(Runner, TheEndIsPrintedWhenTheGameEnds) {
+  RunnerRig rig;
+  rig.stage().show(rig.stage().title());
+  rig.stage().title().get<stage::CommandButton>("End").onClick = [&rig] { rig.stage().end(); };
+  const Outcome outcome = rig.play("click End\nexpect Ended true\n");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "end\n");
+}
+
+// Lines of every kind, well formed or not, in random order: the runner only
+// ever answers 0, 1 or 2 and stays usable.
+TEST(Runner, NeverCrashesOnGarbage) {
+  const std::vector<std::string> commands{
+      "wait", "step",   "keydown", "keyup", "key", "click", "rnd", "set",
+      "pose", "expect", "print",   "dump",  "#",   "",      "x",   "AtMessageBox.time"};
+  const std::vector<std::string> words{"0",
+                                       "1",
+                                       "17",
+                                       "-1",
+                                       "65535",
+                                       "65536",
+                                       "32767",
+                                       "-32768",
+                                       "32768",
+                                       "1e3",
+                                       "0.5",
+                                       "0.99",
+                                       "frame",
+                                       "true",
+                                       "false",
+                                       "0x10",
+                                       "+5",
+                                       "99999999999999999999999",
+                                       "Player1",
+                                       "Player1.Left",
+                                       "Player1.Picture",
+                                       "LeftStand",
+                                       "Player1healthInt",
+                                       "Player2energyInt",
+                                       "TimeLimit",
+                                       "HumanHuman",
+                                       "End",
+                                       "HelpButton",
+                                       "Player1CPUButton",
+                                       "FightScreen.Visible",
+                                       "Title.Loaded",
+                                       "AtMessageBox.TimeLimit",
+                                       "Title.",
+                                       ".",
+                                       "..",
+                                       "=",
+                                       "Player1HealthBar.Width",
+                                       "LeftPunchTimer.Enabled",
+                                       "DeathTimer.Enabled",
+                                       "Boom1.Visible",
+                                       "time",
+                                       "\xff\xfe",
+                                       "\t",
+                                       "#",
+                                       "nan",
+                                       "-0",
+                                       std::string(300, 'A')};
+  std::mt19937 random(99);
+  auto pick = [&random](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+  RunnerRig rig;
+  for (int i = 0; i < 3000; ++i) {
+    std::string line = pick(commands);
+    const int count = static_cast<int>(random() % 4);
+    for (int k = 0; k < count; ++k) {
+      line += ' ';
+      line += pick(words);
+    }
+    // Waits and steps stay short so that the run stays quick.
+    if (line.starts_with("wait") || line.starts_with("step")) {
+      line.resize(4);
+      line += ' ';
+      line += std::to_string(random() % 50);
+    }
+    if (random() % 10 == 0) {
+      line.clear();
+      for (int k = 0; k < 20; ++k) line += static_cast<char>(random() % 256);
+    }
+    const Outcome outcome = rig.play(line + "\n");
+    ASSERT_TRUE(outcome.status == 0 || outcome.status == 1 || outcome.status == 2) << line;
+    if (outcome.status == 2) {
+      ASSERT_TRUE(outcome.err.starts_with("line ")) << line;
+    }
+  }
+  EXPECT_NE(rig.play("print time\n").out, "");
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int runSim(const std::string& arguments, const std::string& errPath) {
+  const int status = std::system((std::string(VANTORRA_SIM_PATH) + " " + arguments + " 2>" + errPath).c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(RunnerProgram, AFileThatCannotBeReadGivesStatusTwo) {
+  const std::string err = ::testing::TempDir() + "vantorra_missing.err";
+  EXPECT_EQ(runSim("/nonexistent/no_such_script.sim >/dev/null", err), 2);
+  const std::string message = readFile(err);
+  EXPECT_TRUE(message.starts_with("line ")) << message;
+  EXPECT_NE(message.find("/nonexistent/no_such_script.sim"), std::string::npos) << message;
+}
+
+TEST(RunnerProgram, ReadsStandardInputAndPassesTheStatusOn) {
+  const std::string dir = ::testing::TempDir();
+  const std::string script = dir + "vantorra_stdin.sim";
+  std::ofstream(script) << "wait 1400\nexpect TimeLimit 98\nexpect TimeLimit 97\n";
+  EXPECT_EQ(runSim("<" + script + " >/dev/null", dir + "vantorra_stdin.err"), 1);
+  EXPECT_EQ(readFile(dir + "vantorra_stdin.err"), "line 3: TimeLimit is 98, expected 97\n");
+  EXPECT_EQ(runSim(script + " extra >/dev/null", dir + "vantorra_usage.err"), 2);
+}
+
+}  // namespace
+}  // namespace vantorra::testing
