@@ -1,0 +1,133 @@
+#include "shell/screen_window.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+
+namespace vantorra::shell {
+namespace {
+
+constexpr int kButtonTextMarginPx = 4;
+
+QRect logicalRect(const stage::Bounds& bounds) { return PixelGrid(1.0).rect(bounds); }
+
+}  // namespace
+
+QFont controlFont() { return labelFont(stage::Font{"", 8.0, false}, PixelGrid(1.0)); }
+
+QString wrapToWidth(const QString& text, const QFontMetrics& metrics, int width) {
+  QStringList lines;
+  QString line;
+  for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+    if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+      lines.append(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  if (!line.isEmpty()) lines.append(line);
+  return lines.join(QLatin1Char('\n'));
+}
+
+ScreenWindow::ScreenWindow(stage::Screen& screen) : screen_(screen) {
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setWindowTitle(QString::fromStdString(screen.caption()));
+  setFixedSize(ScreenPainter::deviceSize(screen, PixelGrid(1.0)));
+  setAttribute(Qt::WA_OpaquePaintEvent);  // the background colour covers every pixel
+  setFocusPolicy(Qt::NoFocus);
+
+  for (stage::Object* object : screen.drawOrder()) {
+    if (auto* button = dynamic_cast<stage::CommandButton*>(object)) {
+      auto* widget = new QPushButton(this);
+      widget->setObjectName(QString::fromStdString(button->name()));
+      widget->setFocusPolicy(Qt::NoFocus);
+      widget->setFont(controlFont());
+      widget->setGeometry(logicalRect(button->bounds()));
+      QObject::connect(widget, &QPushButton::clicked, this, [this, button] {
+        if (onClick) onClick(*button);
+      });
+      buttons_.push_back({button, widget});
+    } else if (auto* textBox = dynamic_cast<stage::TextBox*>(object)) {
+      textBox_ = textBox;
+      keyReceiver_ = new QLineEdit(this);
+      keyReceiver_->setObjectName(QString::fromStdString(textBox->name()));
+      keyReceiver_->setFrame(false);
+      keyReceiver_->setAlignment(Qt::AlignCenter);
+      keyReceiver_->setFont(controlFont());
+      keyReceiver_->setFocusPolicy(Qt::StrongFocus);
+      QPalette palette = keyReceiver_->palette();
+      palette.setColor(QPalette::Base, Qt::white);
+      palette.setColor(QPalette::Text, Qt::black);
+      keyReceiver_->setPalette(palette);
+      keyReceiver_->setGeometry(logicalRect(textBox->bounds()));
+    }
+  }
+  // Widgets stack in the layout's order: the first listed is on top.
+  for (auto it = buttons_.rbegin(); it != buttons_.rend(); ++it) it->widget->raise();
+  if (keyReceiver_ != nullptr) keyReceiver_->raise();
+  syncWidgets();
+}
+
+QPushButton* ScreenWindow::button(std::string_view name) const {
+  for (const ButtonWidget& b : buttons_) {
+    if (b.button->name() == name) return b.widget;
+  }
+  return nullptr;
+}
+
+void ScreenWindow::syncWidgets() {
+  for (const ButtonWidget& b : buttons_) {
+    const QString caption = QString::fromStdString(b.button->caption());
+    const QString shown = wrapToWidth(caption, b.widget->fontMetrics(), b.widget->width() - 2 * kButtonTextMarginPx);
+    if (b.widget->text() != shown) b.widget->setText(shown);
+    if (b.widget->isHidden() == b.button->visible()) b.widget->setVisible(b.button->visible());
+  }
+  if (keyReceiver_ != nullptr && keyReceiver_->isHidden() == textBox_->visible()) {
+    keyReceiver_->setVisible(textBox_->visible());
+  }
+}
+
+void ScreenWindow::showCentred() {
+  if (!shownBefore_) {
+    shownBefore_ = true;
+    if (const QScreen* display = QGuiApplication::primaryScreen()) {
+      setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), display->availableGeometry()));
+    }
+  }
+  show();
+  activateWindow();
+  if (keyReceiver_ != nullptr) keyReceiver_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void ScreenWindow::sync() {
+  if (screen_.revision() != syncedRevision_ || screen_.repaintRequests() != syncedRepaints_) {
+    syncedRevision_ = screen_.revision();
+    syncedRepaints_ = screen_.repaintRequests();
+    syncWidgets();
+    update();
+  }
+  if (screen_.visible() && !isVisible()) {
+    showCentred();
+  } else if (!screen_.visible() && isVisible()) {
+    hide();
+  }
+}
+
+QImage ScreenWindow::snapshot() { return grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+void ScreenWindow::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const double ratio = devicePixelRatioF();
+  painter.scale(1.0 / ratio, 1.0 / ratio);
+  painter_.paint(painter, screen_, PixelGrid(ratio));
+}
+
+void ScreenWindow::closeEvent(QCloseEvent* event) {
+  event->accept();
+  if (onClose) onClose();
+}
+
+}  // namespace vantorra::shell

@@ -1,0 +1,114 @@
+#include "shell/shell.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+namespace vantorra::shell {
+namespace {
+
+constexpr int kFrameMs = 16;  // the steps themselves follow the real clock, 1/60 s each
+
+}  // namespace
+
+Shell::Shell(bool holdBackReleases)
+    : game_(*this),
+      fightWindow_(std::make_unique<ScreenWindow>(game_.stage().fight())),
+      titleWindow_(std::make_unique<ScreenWindow>(game_.stage().title())) {
+  clock_.start();
+  for (ScreenWindow* window : {fightWindow_.get(), titleWindow_.get()}) {
+    window->onClick = [this](stage::CommandButton& button) { click(button); };
+    window->onClose = [this] {
+      // The close box of either window ends the program: no screen runs on unseen.
+      game_.stage().end();
+      endProgram();
+    };
+  }
+  if (QLineEdit* receiver = fightWindow_->keyReceiver()) {
+    keys_ = std::make_unique<KeyRelay>(*receiver, clock_, holdBackReleases,
+                                       [this](const KeyAction& action) { deliver(action); });
+  }
+  frameTimer_.setTimerType(Qt::PreciseTimer);
+  frameTimer_.setInterval(kFrameMs);
+  frameTimer_.callOnTimeout([this] { frame(); });
+}
+
+Shell::~Shell() {
+  frameTimer_.stop();
+  keys_.reset();
+}
+
+void Shell::start() {
+  game_.launch();
+  pacer_ = FramePacer(clock_.nsecsElapsed());
+  syncWindows();
+  frameTimer_.start();
+}
+
+void Shell::syncWindows() {
+  if (ended_) return;
+  fightWindow_->sync();
+  titleWindow_->sync();
+}
+
+void Shell::deliver(const KeyAction& action) {
+  waitingKeys_.push_back(action);
+  deliverWaitingKeys();
+}
+
+void Shell::deliverWaitingKeys() {
+  while (!waitingKeys_.empty() && !handlerRunning()) {
+    const KeyAction action = waitingKeys_.front();
+    waitingKeys_.pop_front();
+    if (action.down) {
+      game_.stage().keyDown(action.keyCode, action.shift);
+    } else {
+      game_.stage().keyUp(action.keyCode, action.shift);
+    }
+  }
+}
+
+void Shell::click(stage::CommandButton& button) {
+  if (!handlerRunning()) game_.stage().click(button);
+  syncWindows();
+}
+
+void Shell::frame() {
+  const std::int64_t now = clock_.nsecsElapsed();
+  deliverWaitingKeys();
+  if (keys_) keys_->expire();
+  if (handlerRunning()) {
+    pacer_.standStill(now);
+  } else {
+    for (int steps = pacer_.stepsDue(now); steps > 0 && !game_.stage().ended(); --steps) {
+      game_.stage().advance(stage::kUnitsPerFrame);
+    }
+  }
+  syncWindows();
+}
+
+void Shell::showMessage(const std::string& text) {
+  // What the logic changed before the call is visible behind the box, and
+  // the screens keep painting while it is open; the virtual clock stands still.
+  syncWindows();
+  QTimer painting;
+  painting.setInterval(kFrameMs);
+  painting.callOnTimeout([this] { syncWindows(); });
+  painting.start();
+  QWidget* parent = fightWindow_->isVisible()   ? fightWindow_.get()
+                    : titleWindow_->isVisible() ? titleWindow_.get()
+                                                : nullptr;
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Vantorra"), QString::fromStdString(text), QMessageBox::Ok,
+                  parent);
+  box.exec();
+}
+
+void Shell::endProgram() {
+  if (ended_) return;
+  ended_ = true;
+  frameTimer_.stop();
+  fightWindow_->hide();
+  titleWindow_->hide();
+  QCoreApplication::exit(0);
+}
+
+}  // namespace vantorra::shell

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <deque>
+#include <memory>
+
+#include "fight/game.h"
+#include "shell/frame_pacer.h"
+#include "shell/key_relay.h"
+#include "shell/screen_window.h"
+#include "stage/platform.h"
+
+namespace vantorra::shell {
+
+// The game in real windows: both screens, the keyboard, the mouse and a real
+// clock driving the game's virtual one in fixed 1/60 s steps.
+class Shell : public stage::Platform {
+ public:
+  // holdBackReleases: whether key releases may be halves of auto-repeat pairs
+  // (false where the window system reports repeats as presses alone).
+  explicit Shell(bool holdBackReleases = true);
+  ~Shell() override;
+
+  // Launches the game: the fight screen loads, opens and its round runs.
+  void start();
+
+  fight::Game& game() { return game_; }
+  ScreenWindow& fightWindow() { return *fightWindow_; }
+  ScreenWindow& titleWindow() { return *titleWindow_; }
+
+  void showMessage(const std::string& text) override;
+  double nextRandom() override { return random_.next(); }
+  void endProgram() override;
+
+ private:
+  void frame();
+  void syncWindows();
+  void deliver(const KeyAction& action);
+  void click(stage::CommandButton& button);
+  // Keys and clicks wait while a handler waits in the message box: handlers never overlap.
+  bool handlerRunning() { return game_.stage().clock().inTick(); }
+  void deliverWaitingKeys();
+
+  stage::FixedSequenceRandom random_;
+  fight::Game game_;
+  std::unique_ptr<ScreenWindow> fightWindow_;
+  std::unique_ptr<ScreenWindow> titleWindow_;
+  QElapsedTimer clock_;
+  std::unique_ptr<KeyRelay> keys_;
+  FramePacer pacer_;
+  QTimer frameTimer_;
+  std::deque<KeyAction> waitingKeys_;
+  bool ended_ = false;
+};
+
+}  // namespace vantorra::shell

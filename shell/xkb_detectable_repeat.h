@@ -1,0 +1,12 @@
+#pragma once
+
+// Kept apart from Qt: the X11 headers define macros (KeyPress, None, Bool)
+// that clash with Qt's names.
+struct _XDisplay;
+
+namespace vantorra::shell {
+
+// Turns on XKB's detectable auto-repeat for this client; true when the server supports it.
+bool setDetectableAutoRepeat(_XDisplay* display);
+
+}  // namespace vantorra::shell

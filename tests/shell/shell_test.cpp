@@ -1,0 +1,136 @@
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "shell_fixture.h"
+
+namespace vantorra::shell::testing {
+namespace {
+
+using ShellBehaviour = ShellTest;
+
+// Runs the event loop until the condition holds or two seconds pass.
+bool processUntil(const std::function<bool()>& done) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!done() && waited.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
+
+TEST_F(ShellBehaviour, MessageBoxIsModalTitledVantorraWithOneOkButton) {
+  QString title, text;
+  int buttons = -1;
+  bool modal = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    title = box->windowTitle();
+    text = box->text();
+    buttons = static_cast<int>(box->buttons().size());
+    modal = box->isModal();
+    box->button(QMessageBox::Ok)->click();
+  });
+  shell().showMessage("Player 1 Wins!");
+  EXPECT_EQ(title, QStringLiteral("Vantorra"));
+  EXPECT_EQ(text, QStringLiteral("Player 1 Wins!"));
+  EXPECT_EQ(buttons, 1);
+  EXPECT_TRUE(modal);
+}
+
+TEST_F(ShellBehaviour, WhileTheMessageBoxIsOpenTheClockStandsStillAndTheScreensPaint) {
+  auto& judge = fight().get<stage::Timer>("DeathTimer");
+  auto& label = fight().get<stage::Label>("WinLabel");
+  stage::VirtualTime openedAt = -1;
+  bool labelPainted = false;
+  judge.onTick = [&] {
+    judge.setEnabled(false);
+    label.setCaption("Player 1 Wins!");
+    openedAt = stage().clock().now();
+    shell().showMessage("Player 1 Wins!");
+  };
+  QTimer::singleShot(300, [&] {
+    // A third of a second into the box: the label shows behind it.
+    labelPainted = countDarkPixels(shell().fightWindow().snapshot(), {216, 72, 161, 81}) > 50;
+    EXPECT_EQ(stage().clock().now(), openedAt);
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
+  });
+  ASSERT_TRUE(processUntil([&] { return openedAt >= 0 && QApplication::activeModalWidget() == nullptr; }));
+  EXPECT_TRUE(labelPainted);
+}
+
+TEST_F(ShellBehaviour, KeysOfTheTextBoxReachTheGame) {
+  std::vector<int> downs;
+  fight().get<stage::TextBox>("KeyEnterText").onKeyDown = [&downs](int code, int) { downs.push_back(code); };
+  QKeyEvent insert(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+  QApplication::sendEvent(shell().fightWindow().keyReceiver(), &insert);
+  EXPECT_EQ(downs, std::vector<int>{45});
+}
+
+TEST_F(ShellBehaviour, KeysWaitUntilTheRunningHandlerHasReturned) {
+  std::vector<int> downs;
+  bool handlerRunning = false;
+  fight().get<stage::TextBox>("KeyEnterText").onKeyDown = [&](int code, int) {
+    EXPECT_FALSE(handlerRunning);
+    downs.push_back(code);
+  };
+  auto& refresh = fight().get<stage::Timer>("RefreshForm");
+  refresh.onTick = [&] {
+    handlerRunning = true;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QApplication::sendEvent(shell().fightWindow().keyReceiver(), &press);
+    handlerRunning = false;
+  };
+  stage().advance(stage::milliseconds(1000));
+  EXPECT_TRUE(downs.empty());
+  ASSERT_TRUE(processUntil([&] { return !downs.empty(); }));
+  EXPECT_EQ(downs, std::vector<int>{37});
+}
+
+TEST_F(ShellBehaviour, TheVirtualClockFollowsRealTime) {
+  const stage::VirtualTime start = stage().clock().now();
+  QElapsedTimer real;
+  real.start();
+  ASSERT_TRUE(processUntil([&] { return stage().clock().now() - start >= stage::milliseconds(200); }));
+  // Never ahead of real time.
+  EXPECT_LE(stage().clock().now() - start, stage::milliseconds(real.elapsed() + 17));
+}
+
+TEST(CloseBox, OfEitherWindowEndsTheProgram) {
+  for (bool titleWindow : {false, true}) {
+    Shell shell;
+    shell.start();
+    shell.game().stage().show(shell.game().stage().title());
+    shell.titleWindow().sync();
+    ScreenWindow& window = titleWindow ? shell.titleWindow() : shell.fightWindow();
+    ASSERT_TRUE(window.isVisible());
+    window.close();
+    EXPECT_TRUE(shell.game().stage().ended()) << titleWindow;
+    EXPECT_FALSE(shell.fightWindow().isVisible()) << titleWindow;
+    EXPECT_FALSE(shell.titleWindow().isVisible()) << titleWindow;
+  }
+}
+
+TEST(WrapToWidth, BreaksACaptionBetweenWordsWhereItDoesNotFit) {
+  const QFontMetrics metrics(controlFont());
+  EXPECT_EQ(wrapToWidth("Player 1 CPU", metrics, 1000), QStringLiteral("Player 1 CPU"));
+  EXPECT_EQ(wrapToWidth("Player 1 CPU", metrics, 1), QStringLiteral("Player\n1\nCPU"));
+  const int width = metrics.horizontalAdvance("Player 1");
+  EXPECT_EQ(wrapToWidth("Player 1 CPU", metrics, width), QStringLiteral("Player 1\nCPU"));
+}
+
+TEST(PixelGrid, MapsTwipsToDevicePixelsSoNeighboursMeet) {
+  const PixelGrid one(1.0), two(2.0), odd(1.25);
+  EXPECT_EQ(one.px(3000), 200);
+  EXPECT_EQ(two.px(3000), 400);
+  EXPECT_EQ(one.rect(4800, 360, 3495, 495), QRect(320, 24, 233, 33));
+  EXPECT_EQ(two.rect(4800, 360, 3495, 495), QRect(640, 48, 466, 66));
+  // Boxes that share an edge in twips share it in pixels at any ratio.
+  for (const PixelGrid& grid : {one, two, odd}) {
+    EXPECT_EQ(grid.rect(0, 0, 1010, 10).right() + 1, grid.rect(1010, 0, 700, 10).left()) << grid.ratio();
+  }
+  EXPECT_EQ(two.scaled(10), 20);
+}
+
+}  // namespace
+}  // namespace vantorra::shell::testing
