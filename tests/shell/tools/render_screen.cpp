@@ -1,6 +1,7 @@
-// vantorra_render_screen OUT.png [LABEL=CAPTION ...]: writes the fight screen
-// as the game window shows it at launch, with the given label captions. The
-// window test compares the running game's screenshots with it.
+// vantorra_render_screen OUT.png [LABEL=CAPTION | IMAGE=@POSE ...]: writes the
+// fight screen as the game window shows it at launch, with the given label
+// captions and fighter poses. The window test compares the running game's
+// screenshots with it.
 #include <QApplication>
 #include <cstdio>
 #include <string>
@@ -10,7 +11,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: vantorra_render_screen OUT.png [LABEL=CAPTION ...]\n");
+    std::fprintf(stderr, "usage: vantorra_render_screen OUT.png [LABEL=CAPTION | IMAGE=@POSE ...]\n");
     return 2;
   }
   vantorra::shell::Shell shell;
@@ -19,14 +20,19 @@ int main(int argc, char** argv) {
   for (int i = 2; i < argc; ++i) {
     const std::string setting = argv[i];
     const auto equals = setting.find('=');
-    auto* label = equals == std::string::npos
-                      ? nullptr
-                      : dynamic_cast<vantorra::stage::Label*>(fight.find(setting.substr(0, equals)));
-    if (label == nullptr) {
-      std::fprintf(stderr, "not a LABEL=CAPTION of the fight screen: %s\n", argv[i]);
+    const std::string name = setting.substr(0, equals);
+    const std::string value = equals == std::string::npos ? "" : setting.substr(equals + 1);
+    auto* label = dynamic_cast<vantorra::stage::Label*>(fight.find(name));
+    auto* image = dynamic_cast<vantorra::stage::Image*>(fight.find(name));
+    auto* pose = value.starts_with('@') ? dynamic_cast<vantorra::stage::Image*>(fight.find(value.substr(1))) : nullptr;
+    if (equals != std::string::npos && label != nullptr) {
+      label->setCaption(value);
+    } else if (image != nullptr && pose != nullptr) {
+      image->showPictureOf(*pose);
+    } else {
+      std::fprintf(stderr, "not a LABEL=CAPTION or IMAGE=@POSE of the fight screen: %s\n", argv[i]);
       return 2;
     }
-    label->setCaption(setting.substr(equals + 1));
   }
   shell.fightWindow().sync();
   if (!shell.fightWindow().snapshot().save(QString::fromLocal8Bit(argv[1]))) {
