@@ -17,8 +17,8 @@ QPointF across(QPointF v) { return {-v.y(), v.x()}; }
 // Flame tongues standing out of an ellipse, mostly upwards, as energy rises.
 void aura(QPainter& p, const Joints& j, const Palette& pal, double grow) {
   const QPointF centre = lerp(j.hip, j.neck, 0.35) + QPointF(0, -2);
-  const double rx = 15 + 4 * grow;
-  const double ry = 24 + 4 * grow;
+  const double rx = 13 + 3 * grow;
+  const double ry = 21 + 3 * grow;
   p.setPen(Qt::NoPen);
   p.setBrush(pal.secondary);
   p.drawEllipse(centre, rx, ry);
@@ -28,7 +28,7 @@ void aura(QPainter& p, const Joints& j, const Palette& pal, double grow) {
     const double a = -115 + 230.0 * i / (tongues - 1);
     const QPointF out = direction(180 - a);
     const QPointF base = centre + QPointF(out.x() * rx, out.y() * ry);
-    const double height = (i % 2 ? 5.0 : 8.0) + 2.5 * grow;
+    const double height = (i % 2 ? 3.5 : 6.0) + 1.5 * grow;
     const QPointF side = across(out) * 3.2;
     p.setBrush(i % 2 ? pal.secondary : pal.primary);
     p.drawPolygon(QPolygonF({base - side - out, base + out * height, base + side - out}));
@@ -76,10 +76,10 @@ void bolts(QPainter& p, const Joints& j, const Palette& pal, bool second) {
   const double s = second ? -1 : 1;
   const QPointF outFront = unit(j.frontHand - j.frontElbow);
   const QPointF outBack = unit(j.backHand - j.backElbow);
-  bolt(p, j.frontHand, j.frontHand + outFront * 11 + QPointF(0, 4 * s), pal, 3, 2.2 * s);
-  bolt(p, j.backHand, j.backHand + outBack * 11 - QPointF(0, 4 * s), pal, 3, -2.2 * s);
-  bolt(p, j.head + QPointF(-3 * s, -6), j.head + QPointF(-6 * s, -12), pal, 2, 2.0);
-  bolt(p, j.head + QPointF(4 * s, -5), j.head + QPointF(8 * s, -11), pal, 2, -2.0);
+  bolt(p, j.frontHand, j.frontHand + outFront * 8 + QPointF(0, 4 * s), pal, 3, 2.2 * s);
+  bolt(p, j.backHand, j.backHand + outBack * 8 - QPointF(0, 4 * s), pal, 3, -2.2 * s);
+  bolt(p, j.head + QPointF(-3 * s, -5), j.head + QPointF(-5 * s, -9), pal, 1, 1.4);
+  bolt(p, j.head + QPointF(4 * s, -5), j.head + QPointF(6 * s, -9), pal, 1, -1.4);
   const QPointF waist = lerp(j.hip, j.neck, 0.3);
   bolt(p, waist + QPointF(-4, 0), waist + QPointF(-13, 8 * s), pal, 2, 2.0 * s);
   bolt(p, waist + QPointF(4, 0), waist + QPointF(13, -8 * s), pal, 2, 2.0 * s);
@@ -123,7 +123,7 @@ void glowingBlade(QPainter& p, const Joints& j, const Palette& pal) {
 
 // The sweep of the blade: a crescent from low behind to high in front of the fighter.
 void slashArc(QPainter& p, const Joints& j, const Palette& pal) {
-  const QPointF centre = j.neck + QPointF(-2, 4);
+  const QPointF centre = j.neck + QPointF(-2, 9);
   // Outer edge along the arc, inner edge bulging in at the middle and meeting it at both tips.
   auto crescent = [&](double outer, double inner, double from, double to) {
     const int steps = 24;
@@ -139,9 +139,9 @@ void slashArc(QPainter& p, const Joints& j, const Palette& pal) {
   };
   p.setPen(Qt::NoPen);
   p.setBrush(pal.primary);
-  p.drawPath(crescent(29, 21, 20, 170));
+  p.drawPath(crescent(25, 18, 20, 165));
   p.setBrush(pal.secondary);
-  p.drawPath(crescent(27.5, 24, 35, 155));
+  p.drawPath(crescent(23.5, 20.5, 35, 150));
 }
 
 void spark(QPainter& p, QPointF c, double r) {
@@ -158,9 +158,9 @@ void sparks(QPainter& p, const Joints& j, bool around) {
   if (!around) {
     const QPointF hands = lerp(j.backHand, j.frontHand, 0.5);
     spark(p, hands + QPointF(6, -3), 4.5);
-    spark(p, hands + QPointF(11, 4), 3.5);
+    spark(p, hands + QPointF(8, 4), 3.2);
     spark(p, hands + QPointF(4, 7), 3.0);
-    spark(p, hands + QPointF(13, -7), 2.6);
+    spark(p, hands + QPointF(10, -8), 2.6);
     return;
   }
   const QPointF centre = lerp(j.hip, j.neck, 0.4);
@@ -207,9 +207,9 @@ void spinArcs(QPainter& p, const Joints& j) {
   const QPointF waist = lerp(j.hip, j.neck, 0.2);
   const QPointF chest = lerp(j.hip, j.neck, 0.85);
   // Elliptic arcs in sixteenths of a degree, as Qt measures them.
-  p.drawArc(QRectF(waist.x() - 22, waist.y() - 5, 44, 10), 200 * 16, 140 * 16);
-  p.drawArc(QRectF(chest.x() - 26, chest.y() - 6, 52, 12), 190 * 16, 160 * 16);
-  p.drawArc(QRectF(chest.x() - 26, chest.y() - 6, 52, 12), 20 * 16, 50 * 16);
+  p.drawArc(QRectF(waist.x() - 19, waist.y() - 4, 38, 8), 200 * 16, 140 * 16);
+  p.drawArc(QRectF(chest.x() - 22, chest.y() - 5, 44, 10), 190 * 16, 160 * 16);
+  p.drawArc(QRectF(chest.x() - 22, chest.y() - 5, 44, 10), 20 * 16, 50 * 16);
 }
 
 }  // namespace

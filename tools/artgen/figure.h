@@ -44,15 +44,15 @@ struct Joints {
 };
 
 struct Body {
-  double headRadius = 5.0;
+  double headRadius = 4.8;
   double neck = 2.0;
-  double torso = 18.0;
-  double upperArm = 10.0;
-  double forearm = 9.5;
-  double thigh = 13.0;
-  double shin = 13.0;
+  double torso = 17.0;
+  double upperArm = 9.5;
+  double forearm = 9.0;
+  double thigh = 12.5;
+  double shin = 12.5;
   double foot = 4.0;
-  double sword = 18.0;
+  double sword = 16.0;
   double lineWidth = 2.0;
 };
 inline constexpr Body kBody{};

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QSet>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -48,6 +49,9 @@ int generate(const QString& root) {
     }
   }
   removeStalePictures(assets, written);
+  // Small pictures first, so the rows of the sheet stay even.
+  std::stable_sort(sheet.begin(), sheet.end(),
+                   [](const SheetEntry& a, const SheetEntry& b) { return a.picture.height() < b.picture.height(); });
   writeFile(assets.filePath("assets.qrc"), resourceFile(pictures));
   writeFile(dir.filePath("docs/artwork.png"), encodePng(contactSheet(sheet)));
   std::printf("artgen: %zu pictures written to %s\n", pictures.size(), qPrintable(assets.path()));

@@ -17,8 +17,13 @@ QByteArray encodePng(const QImage& image) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
+  QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+  // The resolution would otherwise follow the screen, if there is one.
+  constexpr int kDotsPerMeterAt96Dpi = 3780;
+  rgb.setDotsPerMeterX(kDotsPerMeterAt96Dpi);
+  rgb.setDotsPerMeterY(kDotsPerMeterAt96Dpi);
   QImageWriter writer(&buffer, "png");
-  if (!writer.write(image.convertToFormat(QImage::Format_RGB888))) {
+  if (!writer.write(rgb)) {
     throw std::runtime_error("cannot encode PNG: " + writer.errorString().toStdString());
   }
   return bytes;

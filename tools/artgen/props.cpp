@@ -83,10 +83,10 @@ void boom(QPainter& p, QSizeF size, const Palette&) {
   const QPointF centre(size.width() / 2, size.height() / 2);
   std::vector<double> outer, inner;
   for (int i = 0; i < 16; ++i) {
-    outer.push_back(i % 2 ? 22 : (i % 4 == 0 ? 41 : 34));
+    outer.push_back(i % 2 ? 21 : (i % 4 == 0 ? 38 : 32));
     inner.push_back(i % 2 ? 12 : (i % 4 == 2 ? 24 : 19));
   }
-  p.setPen(QPen(QColor(150, 0, 0), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
+  p.setPen(QPen(QColor(150, 0, 0), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.setBrush(QColor(225, 0, 0));
   p.drawPolygon(star(centre, outer, 0.96));
   p.setPen(Qt::NoPen);
@@ -106,35 +106,47 @@ struct Ring {
 };
 std::vector<Ring> funnelRings(QSizeF size) {
   std::vector<Ring> rings;
-  const int count = 15;
-  const double top = 22, bottom = size.height() - 10;
+  const int count = 20;
+  const double top = 20, bottom = size.height() - 9;
   for (int i = 0; i < count; ++i) {
     const double t = static_cast<double>(i) / (count - 1);
     const double y = top + (bottom - top) * t;
     const double bend = 16 * std::sin(t * 1.7 * std::numbers::pi) * (1 - 0.4 * t);
-    const double rx = 80 * std::pow(1 - t, 1.35) + 5;
-    rings.push_back({QPointF(size.width() / 2 + bend, y), rx, std::max(2.5, rx * 0.18)});
+    const double rx = 80 * std::pow(1 - t, 1.35) + 4;
+    rings.push_back({QPointF(size.width() / 2 + bend, y), rx, std::max(2.0, rx * 0.17)});
   }
   return rings;
 }
 
+QRectF box(const Ring& r) { return QRectF(r.centre.x() - r.rx, r.centre.y() - r.ry, 2 * r.rx, 2 * r.ry); }
+
 void tornado(QPainter& p, QSizeF size, const Palette&) {
   const std::vector<Ring> rings = funnelRings(size);
-  const QColor bright(255, 235, 0), deep(210, 160, 0);
+  const QColor bright(255, 235, 0), deep(190, 140, 0);
   p.setBrush(Qt::NoBrush);
+  // Qt measures arcs in sixteenths of a degree, counter-clockwise from three o'clock.
+  constexpr int kDeg = 16;
   for (std::size_t i = 0; i < rings.size(); ++i) {
-    const Ring& r = rings[i];
-    p.setPen(roundPen(i % 2 ? deep : bright, 3.0));
-    p.drawEllipse(r.centre, r.rx, r.ry);
+    p.setPen(roundPen(deep, 2.0));
+    p.drawArc(box(rings[i]), 0, 180 * kDeg);
+    p.setPen(roundPen(bright, 2.4));
+    p.drawArc(box(rings[i]), 180 * kDeg, 180 * kDeg);
   }
-  // Streaks slanting across the funnel show the whirl.
-  p.setPen(roundPen(bright, 2.0));
-  for (std::size_t i = 1; i + 1 < rings.size(); i += 2) {
-    const Ring& a = rings[i];
-    const Ring& b = rings[i + 1];
-    p.drawLine(a.centre + QPointF(-a.rx * 0.7, a.ry * 0.7), b.centre + QPointF(b.rx * 0.2, b.ry));
-    p.drawLine(a.centre + QPointF(a.rx * 0.1, a.ry), b.centre + QPointF(b.rx * 0.9, b.ry * 0.4));
+  // A band of wind winding down the front of the funnel.
+  p.setPen(roundPen(QColor(255, 250, 170), 3.4));
+  for (std::size_t i = 0; i < rings.size(); ++i) {
+    const int start = 195 + static_cast<int>(i * 23) % 120;
+    p.drawArc(box(rings[i]), start * kDeg, 40 * kDeg);
   }
+  QPainterPath leftEdge(rings.front().centre - QPointF(rings.front().rx, 0));
+  QPainterPath rightEdge(rings.front().centre + QPointF(rings.front().rx, 0));
+  for (const Ring& r : rings) {
+    leftEdge.lineTo(r.centre - QPointF(r.rx, 0));
+    rightEdge.lineTo(r.centre + QPointF(r.rx, 0));
+  }
+  p.setPen(roundPen(bright, 2.6));
+  p.drawPath(leftEdge);
+  p.drawPath(rightEdge);
   p.setPen(Qt::NoPen);
   p.setBrush(bright);
   const double dust[][3] = {{22, 40, 2.5},   {168, 62, 2.0}, {30, 110, 1.8},
