@@ -41,12 +41,18 @@ void paintLabel(QPainter& painter, const stage::Label& label, const PixelGrid& g
     painter.setFont(labelFont(style.font, grid));
     painter.setPen(toQColor(style.textColor));
     const int flags = Qt::TextWordWrap | Qt::AlignTop | (style.centred ? Qt::AlignHCenter : Qt::AlignLeft);
-    painter.drawText(box, flags, QString::fromStdString(label.caption()));
+    const QString text = QString::fromStdString(label.caption());
+    QRect textBox = box;
+    if (style.centred) {
+      // A word wider than the label (the clock's two digits in a substitute
+      // font) stays whole and centred instead of being cut on one side.
+      const int overflow = painter.fontMetrics().boundingRect(box, flags, text).width() - box.width();
+      if (overflow > 0) textBox.adjust(-(overflow + 1) / 2, 0, (overflow + 1) / 2, 0);
+    }
+    painter.drawText(textBox, flags, text);
   }
   if (style.bordered) {
     const int b = std::max(1, grid.scaled(1));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::NoBrush);
     const QColor black = Qt::black;
     painter.fillRect(QRect(box.left(), box.top(), box.width(), b), black);
     painter.fillRect(QRect(box.left(), box.bottom() - b + 1, box.width(), b), black);

@@ -14,7 +14,7 @@ QRect logicalRect(const stage::Bounds& bounds) { return PixelGrid(1.0).rect(boun
 
 }  // namespace
 
-QFont controlFont() { return labelFont(stage::Font{"", 8.0, false}, PixelGrid(1.0)); }
+QFont controlFont() { return labelFont(stage::Font{"Arial", 8.0, false}, PixelGrid(1.0)); }
 
 QString wrapToWidth(const QString& text, const QFontMetrics& metrics, int width) {
   QStringList lines;

@@ -61,7 +61,8 @@ class ScreenWindow : public QWidget {
 // Splits a caption into lines that fit the width, as a button shows it.
 QString wrapToWidth(const QString& text, const QFontMetrics& metrics, int width);
 
-// The font of push buttons and the text box: the desktop's sans-serif at 8 points.
+// The font of push buttons and the text box: a narrow sans-serif at 8 points, so
+// two-line captions fit the small buttons.
 QFont controlFont();
 
 }  // namespace vantorra::shell
