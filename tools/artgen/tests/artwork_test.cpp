@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <stdexcept>
@@ -22,7 +23,6 @@ namespace {
 
 namespace layouts = vantorra::stage::layouts;
 using vantorra::artgen::drawPicture;
-using vantorra::artgen::encodePng;
 using vantorra::artgen::PictureSpec;
 
 const QString kAssets = VANTORRA_ASSETS_DIR;
@@ -240,13 +240,26 @@ TEST(Artwork, DoubleSizeIsTheSameDrawingRedrawnNotEnlarged) {
   }
 }
 
-TEST(Artwork, RegeneratingReproducesTheCommittedFilesByteForByte) {
+// Compared pixel by pixel with a small tolerance rather than byte for byte:
+// Qt's raster engine picks its blending code by processor, and anti-aliased
+// edges may differ by a step or two of colour on another machine.
+TEST(Artwork, TheCommittedFilesAreWhatTheGeneratorDraws) {
+  constexpr int kTolerance = 6;
   for (const PictureSpec& o : imageObjects()) {
     for (int scale : {1, 2}) {
-      QFile file(path(o.name, scale));
-      ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << o.name;
-      EXPECT_EQ(file.readAll(), encodePng(drawPicture(o, scale)))
-          << path(o.name, scale).toStdString() << " is not what the generator draws; regenerate the artwork";
+      const QImage committed = load(o.name, scale).convertToFormat(QImage::Format_RGB32);
+      const QImage drawn = drawPicture(o, scale).convertToFormat(QImage::Format_RGB32);
+      ASSERT_EQ(committed.size(), drawn.size()) << o.name;
+      int worst = 0;
+      for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+          const QRgb a = committed.pixel(x, y), b = drawn.pixel(x, y);
+          worst = std::max(
+              {worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+        }
+      }
+      EXPECT_LE(worst, kTolerance) << path(o.name, scale).toStdString()
+                                   << " is not what the generator draws; regenerate the artwork";
     }
   }
 }
