@@ -201,6 +201,11 @@ TEST(Runner, AMessageBoxIsPrintedCountedAndKeepsTheStateItOpenedOn) {
     stage.messageBox("Player 1 WINS!");
     boom.setEnabled(false);
   };
+  stage::Timer& secondBoom = stage.fight().get<stage::Timer>("LeftBlockTimer");
+  secondBoom.onTick = [&stage, &secondBoom] {
+    stage.messageBox("Time's Up. DRAW");
+    secondBoom.setEnabled(false);
+  };
   const Outcome outcome = rig.play(
       "expect MessageBox.Count 0\n"
       "expect MessageBox.Last\n"
@@ -216,9 +221,15 @@ TEST(Runner, AMessageBoxIsPrintedCountedAndKeepsTheStateItOpenedOn) {
       "expect AtMessageBox.InvisibleBoom.Enabled true\n"
       "expect MessageBox.Count 1\n"
       "expect MessageBox.Last Player 1 WINS!\n"
-      "expect Player1.Left 2500\n");
+      "expect Player1.Left 2500\n"
+      "set LeftBlockTimer.Enabled true\n"  // a second box keeps the state it opened on
+      "wait 1000\n"
+      "expect AtMessageBox.time 1900\n"
+      "expect AtMessageBox.Player1.Left 2500\n"
+      "expect AtMessageBox.MessageBox.Count 2\n"
+      "expect MessageBox.Last Time's Up. DRAW\n");
   EXPECT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(outcome.out, "msgbox: Player 1 WINS!\n");
+  EXPECT_EQ(outcome.out, "msgbox: Player 1 WINS!\nmsgbox: Time's Up. DRAW\n");
 }
 
 TEST(Runner, PrintWritesNameEqualsValueForEachName) {

@@ -133,6 +133,18 @@ TEST_F(StageTimers, DisabledAndReenabledInItsOwnTickKeepsOneTickPerInterval) {
   EXPECT_TRUE(punch.enabled());
 }
 
+TEST_F(StageTimers, DisablingCancelsThePendingTickAndReenablingStartsAFreshInterval) {
+  stage.launch();
+  Timer& punch = watch("LeftPunchTimer");
+  punch.setEnabled(true);  // due at 51 ms
+  runMs(20);
+  punch.setEnabled(false);  // that tick is cancelled
+  runMs(10);
+  punch.setEnabled(true);  // due at 81 ms
+  runMs(140);
+  EXPECT_EQ(timesOf("LeftPunchTimer"), atMs({81, 132}));
+}
+
 TEST_F(StageTimers, ATimerEnabledByATickCanTickLaterInTheSameStep) {
   stage.launch();
   Timer& dash = watch("LeftFloatForwardTimer");  // 25 ms
