@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -466,6 +468,11 @@ TEST(Runner, NeverCrashesOnGarbage) {
   EXPECT_NE(rig.play("print time\n").out, "");
 }
 
+// A file of this test process alone: other builds may run the same tests at once.
+std::string scratch(const std::string& name) {
+  return ::testing::TempDir() + "vantorra_" + std::to_string(getpid()) + "_" + name;
+}
+
 std::string readFile(const std::string& path) {
   std::ifstream in(path);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -477,20 +484,21 @@ int runSim(const std::string& arguments, const std::string& errPath) {
 }
 
 TEST(RunnerProgram, AFileThatCannotBeReadGivesStatusTwo) {
-  const std::string err = ::testing::TempDir() + "vantorra_missing.err";
+  const std::string err = scratch("missing.err");
   EXPECT_EQ(runSim("/nonexistent/no_such_script.sim >/dev/null", err), 2);
   const std::string message = readFile(err);
   EXPECT_TRUE(message.starts_with("line ")) << message;
   EXPECT_NE(message.find("/nonexistent/no_such_script.sim"), std::string::npos) << message;
+  std::remove(err.c_str());
 }
 
 TEST(RunnerProgram, ReadsStandardInputAndPassesTheStatusOn) {
-  const std::string dir = ::testing::TempDir();
-  const std::string script = dir + "vantorra_stdin.sim";
+  const std::string script = scratch("stdin.sim");
   std::ofstream(script) << "wait 1400\nexpect TimeLimit 98\nexpect TimeLimit 97\n";
-  EXPECT_EQ(runSim("<" + script + " >/dev/null", dir + "vantorra_stdin.err"), 1);
-  EXPECT_EQ(readFile(dir + "vantorra_stdin.err"), "line 3: TimeLimit is 98, expected 97\n");
-  EXPECT_EQ(runSim(script + " extra >/dev/null", dir + "vantorra_usage.err"), 2);
+  EXPECT_EQ(runSim("<" + script + " >/dev/null", scratch("stdin.err")), 1);
+  EXPECT_EQ(readFile(scratch("stdin.err")), "line 3: TimeLimit is 98, expected 97\n");
+  EXPECT_EQ(runSim(script + " extra >/dev/null", scratch("usage.err")), 2);
+  for (const char* name : {"stdin.sim", "stdin.err", "usage.err"}) std::remove(scratch(name).c_str());
 }
 
 }  // namespace
