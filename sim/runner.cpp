@@ -77,6 +77,9 @@ Runner::Runner(std::ostream& out, std::ostream& err)
 Runner::~Runner() = default;
 
 int Runner::run(std::istream& script) {
+  // Each script is judged and numbered on its own; the game goes on from where the last one left it.
+  lineNumber_ = 0;
+  failed_ = false;
   std::string line;
   while (std::getline(script, line)) {
     ++lineNumber_;

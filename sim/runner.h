@@ -20,6 +20,7 @@ class Runner {
   Runner(std::ostream& out, std::ostream& err);
   ~Runner();
 
+  // Plays one script on the game as it stands; the status and line numbers are this script's own.
   int run(std::istream& script);
   fight::Game& game() { return *game_; }
 

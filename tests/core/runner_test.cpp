@@ -131,6 +131,15 @@ TEST(Runner, EveryMalformedLineStopsWithStatusTwoAndChangesNothing) {
   }
 }
 
+TEST(Runner, EachScriptHasItsOwnStatusAndLineNumbersOnTheSameGame) {
+  RunnerRig rig;
+  EXPECT_EQ(rig.play("wait 1400\nexpect TimeLimit 99\n").status, 1);
+  const Outcome second = rig.play("expect TimeLimit 98\nexpect TimeLimit 0\n");
+  EXPECT_EQ(second.status, 1);
+  EXPECT_EQ(second.err, "line 2: TimeLimit is 98, expected 0\n");  // the game went on, the numbering did not
+  EXPECT_EQ(rig.play("expect time 1400\n").status, 0);
+}
+
 TEST(Runner, CommentsBlankLinesAndSurroundingBlanksAreSkipped) {
   RunnerRig rig;
   const Outcome outcome = rig.play(
@@ -392,57 +401,26 @@ TEST(Runner, NeverCrashesOnGarbage) {
   const std::vector<std::string> commands{
       "wait", "step",   "keydown", "keyup", "key", "click", "rnd", "set",
       "pose", "expect", "print",   "dump",  "#",   "",      "x",   "AtMessageBox.time"};
-  const std::vector<std::string> words{"0",
-                                       "1",
-                                       "17",
-                                       "-1",
-                                       "65535",
-                                       "65536",
-                                       "32767",
-                                       "-32768",
-                                       "32768",
-                                       "1e3",
-                                       "0.5",
-                                       "0.99",
-                                       "frame",
-                                       "true",
-                                       "false",
-                                       "0x10",
-                                       "+5",
-                                       "99999999999999999999999",
-                                       "Player1",
-                                       "Player1.Left",
-                                       "Player1.Picture",
-                                       "LeftStand",
-                                       "Player1healthInt",
-                                       "Player2energyInt",
-                                       "TimeLimit",
-                                       "HumanHuman",
-                                       "End",
-                                       "HelpButton",
-                                       "Player1CPUButton",
-                                       "FightScreen.Visible",
-                                       "Title.Loaded",
-                                       "AtMessageBox.TimeLimit",
-                                       "Title.",
-                                       ".",
-                                       "..",
-                                       "=",
-                                       "Player1HealthBar.Width",
-                                       "LeftPunchTimer.Enabled",
-                                       "DeathTimer.Enabled",
-                                       "Boom1.Visible",
-                                       "time",
-                                       "\xff\xfe",
-                                       "\t",
-                                       "#",
-                                       "nan",
-                                       "-0",
-                                       std::string(300, 'A')};
+  std::vector<std::string> words = lines(
+      "0\n1\n17\n-1\n65535\n65536\n32767\n-32768\n32768\n1e3\n0.5\n0.99\nframe\ntrue\nfalse\n0x10\n+5\n"
+      "99999999999999999999999\nnan\n-0\n#\n=\n.\n..\nTitle.\ntime\nPlayer1\nPlayer1.Left\nPlayer1.Picture\n"
+      "LeftStand\nPlayer1healthInt\nPlayer2energyInt\nTimeLimit\nHumanHuman\nEnd\nHelpButton\nPlayer1CPUButton\n"
+      "FightScreen.Visible\nTitle.Loaded\nAtMessageBox.TimeLimit\nPlayer1HealthBar.Width\nLeftPunchTimer.Enabled\n"
+      "DeathTimer.Enabled\nBoom1.Visible\n"
+      // the players' keys, so that moves start and meet each other
+      "37\n38\n39\n40\n45\n46\n36\n35\n33\n34\n65\n68\n83\n82\n70\n84\n71\n86\n66\n");
+  words.insert(words.end(), {"\xff\xfe", "\t", std::string(300, 'A')});
   std::mt19937 random(99);
   auto pick = [&random](const std::vector<std::string>& from) { return from[random() % from.size()]; };
   RunnerRig rig;
+  std::set<int> statuses;
   for (int i = 0; i < 3000; ++i) {
+    // Halfway, a knock-out brings up the title screen, whose buttons then take clicks too.
+    if (i == 1500) {
+      const Outcome knockOut =
+          rig.play("set DeathTimer.Enabled true\nset Player2healthInt 0\nwait 200\nexpect Title.Visible true\n");
+      ASSERT_EQ(knockOut.status, 0) << knockOut.err;
+    }
     std::string line = pick(commands);
     const int count = static_cast<int>(random() % 4);
     for (int k = 0; k < count; ++k) {
@@ -453,7 +431,7 @@ TEST(Runner, NeverCrashesOnGarbage) {
     if (line.starts_with("wait") || line.starts_with("step")) {
       line.resize(4);
       line += ' ';
-      line += std::to_string(random() % 50);
+      line += std::to_string(random() % 500);
     }
     if (random() % 10 == 0) {
       line.clear();
@@ -461,10 +439,12 @@ TEST(Runner, NeverCrashesOnGarbage) {
     }
     const Outcome outcome = rig.play(line + "\n");
     ASSERT_TRUE(outcome.status == 0 || outcome.status == 1 || outcome.status == 2) << line;
+    statuses.insert(outcome.status);
     if (outcome.status == 2) {
       ASSERT_TRUE(outcome.err.starts_with("line ")) << line;
     }
   }
+  EXPECT_EQ(statuses, (std::set<int>{0, 1, 2}));  // the lines reached the game, not only the parser
   EXPECT_NE(rig.play("print time\n").out, "");
 }
 
