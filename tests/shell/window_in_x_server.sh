@@ -4,65 +4,16 @@
 # fighter ducking until it is let go, and the close box ends it with status 0.
 # Starts its own Xvfb on a free display and leaves nothing behind.
 # Usage: window_in_x_server.sh VANTORRA RENDER_SCREEN X11_CLOSE
-set -uo pipefail
-
 game=$1 render=$2 close_window=$3
-work=$(mktemp -d)
-xvfb_pid='' game_pid=''
-
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-ms_now() { echo $(($(date +%s%N) / 1000000)); }
-# Waits until the given many milliseconds have passed since the game started.
-sleep_until() {
-  local left=$(($1 - ($(ms_now) - started)))
-  [ "$left" -gt 0 ] && sleep "$(printf '%d.%03d' $((left / 1000)) $((left % 1000)))"
-  return 0
-}
-# The number of differing pixels of a WxH+X+Y region in two images.
-differing() {
-  local a b
-  a="$work/a.png" b="$work/b.png"
-  convert "$1" -crop "$3" +repage "$a" && convert "$2" -crop "$3" +repage "$b" || fail "cannot crop $1 or $2"
-  compare -metric AE "$a" "$b" null: 2>&1 | cut -d' ' -f1
-}
-
-for tool in Xvfb xdotool import compare convert; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (tools/setup.sh installs it)"
-done
-
-# Xvfb chooses a free display number and writes it to descriptor 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -1 "$work/display")"
-export QT_QPA_PLATFORM=xcb
-echo "X server on $DISPLAY"
+source "$(dirname "$0")/x_server.sh"
+start_x_server
 
 # The shell's own rendering of the model, for comparison with screenshots.
 "$render" "$work/clock99.png" || fail "cannot render the fight screen"
 for n in 96 97 98; do "$render" "$work/clock$n.png" "TimeLimitLabel=$n" || fail "cannot render clock $n"; done
 "$render" "$work/duck.png" "Player2=@RightDuck" || fail "cannot render a ducking fighter"
 
-started=$(ms_now)
-"$game" >"$work/game.log" 2>&1 &
-game_pid=$!
-
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vantorra!$' | head -1)
-[ -n "$window" ] || fail "no window titled Vantorra! appeared"
+start_game "$game"
 title=$(xdotool getwindowname "$window")
 [ "$title" = "Vantorra!" ] || fail "window title is '$title'"
 size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')

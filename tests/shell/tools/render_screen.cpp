@@ -1,6 +1,6 @@
-// vantorra_render_screen OUT.png [LABEL=CAPTION | IMAGE=@POSE ...]: writes the
-// fight screen as the game window shows it at launch, with the given label
-// captions and fighter poses. The window test compares the running game's
+// vantorra_render_screen OUT.png [LABEL=CAPTION | IMAGE=@POSE | IMAGE.Left=TWIPS ...]:
+// writes the fight screen as the game window shows it at launch, with the given
+// label captions, fighter poses and positions. The window test compares the running game's
 // screenshots with it.
 #include <QApplication>
 #include <cstdio>
@@ -11,7 +11,8 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: vantorra_render_screen OUT.png [LABEL=CAPTION | IMAGE=@POSE ...]\n");
+    std::fprintf(stderr,
+                 "usage: vantorra_render_screen OUT.png [LABEL=CAPTION | IMAGE=@POSE | IMAGE.Left=TWIPS ...]\n");
     return 2;
   }
   vantorra::shell::Shell shell;
@@ -25,12 +26,16 @@ int main(int argc, char** argv) {
     auto* label = dynamic_cast<vantorra::stage::Label*>(fight.find(name));
     auto* image = dynamic_cast<vantorra::stage::Image*>(fight.find(name));
     auto* pose = value.starts_with('@') ? dynamic_cast<vantorra::stage::Image*>(fight.find(value.substr(1))) : nullptr;
-    if (equals != std::string::npos && label != nullptr) {
+    auto* moved = name.ends_with(".Left") ? fight.find(name.substr(0, name.size() - 5)) : nullptr;
+    if (moved != nullptr && !value.empty() && value.size() <= 7 &&
+        value.find_first_not_of("-0123456789") == std::string::npos) {
+      moved->setLeft(std::stoi(value));
+    } else if (equals != std::string::npos && label != nullptr) {
       label->setCaption(value);
     } else if (image != nullptr && pose != nullptr) {
       image->showPictureOf(*pose);
     } else {
-      std::fprintf(stderr, "not a LABEL=CAPTION or IMAGE=@POSE of the fight screen: %s\n", argv[i]);
+      std::fprintf(stderr, "not a LABEL=CAPTION, IMAGE=@POSE or IMAGE.Left=TWIPS of the fight screen: %s\n", argv[i]);
       return 2;
     }
   }

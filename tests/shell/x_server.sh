@@ -1,0 +1,59 @@
+# Shared by the tests that run the game in a real X server: sourced, not run.
+# Starts its own Xvfb on a free display and leaves nothing behind.
+set -uo pipefail
+
+work=$(mktemp -d)
+xvfb_pid='' game_pid=''
+
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+ms_now() { echo $(($(date +%s%N) / 1000000)); }
+# Waits until the given many milliseconds have passed since the game started.
+sleep_until() {
+  local left=$(($1 - ($(ms_now) - started)))
+  [ "$left" -gt 0 ] && sleep "$(printf '%d.%03d' $((left / 1000)) $((left % 1000)))"
+  return 0
+}
+# The number of differing pixels of a WxH+X+Y region in two images.
+differing() {
+  local a b
+  a="$work/a.png" b="$work/b.png"
+  convert "$1" -crop "$3" +repage "$a" && convert "$2" -crop "$3" +repage "$b" || fail "cannot crop $1 or $2"
+  compare -metric AE "$a" "$b" null: 2>&1 | cut -d' ' -f1
+}
+
+for tool in Xvfb xdotool import compare convert; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (tools/setup.sh installs it)"
+done
+
+# Xvfb chooses a free display number and writes it to descriptor 3.
+start_x_server() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -1 "$work/display")"
+  export QT_QPA_PLATFORM=xcb
+  echo "X server on $DISPLAY"
+}
+
+# Starts the game and sets `window` to its fight screen's window.
+start_game() {
+  started=$(ms_now)
+  "$1" >"$work/game.log" 2>&1 &
+  game_pid=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vantorra!$' | head -1)
+  [ -n "$window" ] || fail "no window titled Vantorra! appeared"
+}
