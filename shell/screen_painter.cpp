@@ -40,7 +40,10 @@ void paintLabel(QPainter& painter, const stage::Label& label, const PixelGrid& g
   if (!label.caption().empty()) {
     painter.setFont(labelFont(style.font, grid));
     painter.setPen(toQColor(style.textColor));
-    const int flags = Qt::TextWordWrap | Qt::AlignTop | (style.centred ? Qt::AlignHCenter : Qt::AlignLeft);
+    // A transparent label's last line may reach a few pixels below its box (a
+    // two-line "Player 1 Wins!" in Arial 27.75 pt); it is shown whole.
+    const int flags = Qt::TextWordWrap | Qt::AlignTop | (style.centred ? Qt::AlignHCenter : Qt::AlignLeft) |
+                      (style.opaque ? 0 : Qt::TextDontClip);
     const QString text = QString::fromStdString(label.caption());
     QRect textBox = box;
     if (style.centred) {

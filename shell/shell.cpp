@@ -99,6 +99,12 @@ void Shell::showMessage(const std::string& text) {
                                                 : nullptr;
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Vantorra"), QString::fromStdString(text), QMessageBox::Ok,
                   parent);
+  if (parent != nullptr) {
+    // Below the result label and above the fighters, so the announcement stays in view.
+    box.adjustSize();
+    const QRect area = parent->geometry();
+    box.move(area.center().x() - box.width() / 2, area.top() + area.height() * 2 / 5);
+  }
   box.exec();
 }
 
