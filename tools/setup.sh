@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ clang-format
   googletest libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  fonts-liberation xvfb xdotool imagemagick x11-utils libx11-dev
+  fonts-liberation fonts-dejavu-core xvfb xdotool imagemagick x11-utils libx11-dev
 )
 
 missing=()

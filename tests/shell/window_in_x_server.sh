@@ -29,7 +29,7 @@ start_diff=$(differing "$work/start.png" "$work/clock99.png" 592x439+0+0)
 echo "screenshot at launch: fight screen ($start_diff pixels differ: the text cursor)"
 
 # The clock steps every 1.4 s: it reads 97 from 2.8 s to 4.2 s.
-sleep_until 3500
+sleep_until 3300
 import -window "$window" "$work/later.png" || fail "no screenshot"
 reading=''
 for n in 96 97 98 99; do

@@ -49,11 +49,13 @@ start_x_server() {
   echo "X server on $DISPLAY"
 }
 
-# Starts the game and sets `window` to its fight screen's window.
+# Starts the game and sets `window` to its fight screen's window. Time is
+# counted from the window's appearance: the round starts just before it, and a
+# slow start on a busy machine does not eat into the waits.
 start_game() {
-  started=$(ms_now)
   "$1" >"$work/game.log" 2>&1 &
   game_pid=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vantorra!$' | head -1)
   [ -n "$window" ] || fail "no window titled Vantorra! appeared"
+  started=$(ms_now)
 }
