@@ -50,12 +50,7 @@ void resetRound(Fight& fight) {
   for (Side* side : fight.sides()) {
     side->show(side->stand);
     side->fighter.setLeft(side->startLeft);
-    side->health = kFull;
-    side->healthBar.setWidth(side->health);
-    side->fatality = kFull;
-    side->fatalityBar.setWidth(side->fatality);
-    side->energy = kFull;
-    side->energyBar.setWidth(side->energy);
+    side->fillMeters();
     side->combo = 0;
     side->tornado = 0;
     side->floatSteps = 0;

@@ -26,14 +26,7 @@ void installLoad(Fight& fight) {
       side->combo = 0;
       side->tornado = 0;
     }
-    for (Side* side : fight.sides()) {
-      side->health = kFull;
-      side->healthBar.setWidth(side->health);
-      side->fatality = kFull;
-      side->fatalityBar.setWidth(side->fatality);
-      side->energy = kFull;
-      side->energyBar.setWidth(side->energy);
-    }
+    for (Side* side : fight.sides()) side->fillMeters();
     for (const char* name : {"HealthUpdateTimer", "FatalityUpdateTimer", "TimeLimitTimer"}) {
       fight.timer(name).setEnabled(true);
     }

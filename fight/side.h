@@ -79,6 +79,13 @@ struct Side {
     if (insideBackEdge()) fighter.setLeft(left() + backward * twips);
   }
   void moveForward(int twips) const { fighter.setLeft(left() - backward * twips); }
+  // Full health, trailing health and energy, each bar showing it: every round starts so.
+  void fillMeters() const {
+    health = fatality = energy = kFull;
+    healthBar.setWidth(health);
+    fatalityBar.setWidth(fatality);
+    energyBar.setWidth(energy);
+  }
   // Energy is awarded only below full, so it may pass 3500 by one award.
   void award(int amount) const {
     if (energy < kFull) energy = add16(energy, amount);
