@@ -103,16 +103,23 @@ void ScreenWindow::showCentred() {
 }
 
 void ScreenWindow::sync() {
-  if (screen_.revision() != syncedRevision_ || screen_.repaintRequests() != syncedRepaints_) {
+  const bool refreshAsked = screen_.repaintRequests() != syncedRepaints_;
+  const bool changed = screen_.revision() != syncedRevision_ || refreshAsked;
+  if (changed) {
     syncedRevision_ = screen_.revision();
     syncedRepaints_ = screen_.repaintRequests();
     syncWidgets();
-    update();
   }
   if (screen_.visible() && !isVisible()) {
     showCentred();
   } else if (!screen_.visible() && isVisible()) {
     hide();
+  }
+  // Refresh paints the whole screen at once; other changes at the next paint.
+  if (refreshAsked && isVisible()) {
+    repaint();
+  } else if (changed) {
+    update();
   }
 }
 
