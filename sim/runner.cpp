@@ -111,13 +111,15 @@ std::string Runner::readOrFail(const std::string& name) const {
   return *value;
 }
 
-stage::CommandButton& Runner::button(const std::string& name) const {
+// Found on the fight screen, then on the title screen; a screen prefix picks one.
+template <class T>
+T& Runner::object(const std::string& name, const char* kind) const {
   for (stage::Screen* screen : {&game_->stage().fight(), &game_->stage().title()}) {
     const std::string prefix = screen->name() + ".";
     const std::string plain = name.starts_with(prefix) ? name.substr(prefix.size()) : name;
-    if (auto* button = dynamic_cast<stage::CommandButton*>(screen->find(plain))) return *button;
+    if (auto* found = dynamic_cast<T*>(screen->find(plain))) return *found;
   }
-  throw ScriptError{"no such button: " + name};
+  throw ScriptError{std::string("no such ") + kind + ": " + name};
 }
 
 void Runner::advance(long long ms) {
@@ -165,7 +167,7 @@ void Runner::execute(const std::string& line) {
     stage.keyUp(code);
   } else if (command == "click") {
     need(1);
-    stage::CommandButton& target = button(w[1]);
+    auto& target = object<stage::CommandButton>(w[1], "button");
     if (log_.ended) return;  // nothing reaches the game once it has ended
     if (!target.screen().visible()) throw ScriptError{"the screen of " + w[1] + " is hidden"};
     stage.click(target);
@@ -190,11 +192,8 @@ void Runner::execute(const std::string& line) {
     }
   } else if (command == "pose") {
     need(2);
-    auto* image = dynamic_cast<stage::Image*>(stage.fight().find(w[1]));
-    auto* source = dynamic_cast<stage::Image*>(stage.fight().find(w[2]));
-    if (image == nullptr) throw ScriptError{"no such image: " + w[1]};
-    if (source == nullptr) throw ScriptError{"no such image: " + w[2]};
-    image->showPictureOf(*source);
+    auto& image = object<stage::Image>(w[1], "image");
+    image.showPictureOf(object<stage::Image>(w[2], "image"));
   } else if (command == "expect") {
     if (w.size() < 2) throw ScriptError{"expect takes a name and a value"};
     const std::string actual = readOrFail(w[1]);

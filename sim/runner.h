@@ -33,7 +33,8 @@ class Runner {
   void execute(const std::string& line);
   void advance(long long ms);
   std::string readOrFail(const std::string& name) const;
-  stage::CommandButton& button(const std::string& name) const;
+  template <class T>
+  T& object(const std::string& name, const char* kind) const;
 
   std::ostream& out_;
   std::ostream& err_;

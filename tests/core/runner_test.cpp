@@ -324,6 +324,20 @@ TEST(Runner, NamesMayCarryTheirScreenAndUnloadedScreensReadTheirDesignValues) {
   EXPECT_EQ(outcome.status, 0) << outcome.err;
 }
 
+TEST(Runner, PoseSharesAPictureFoundOnEitherScreen) {
+  RunnerRig rig;
+  const Outcome outcome = rig.play(
+      "pose Player2 RightBlock\n"
+      "expect Player2.Picture RightBlock\n"
+      "pose Boom1 Boom2\n"
+      "expect Title.Boom1.Picture Boom2\n"
+      "pose FightScreen.Player1 Title.Boom3\n"
+      "expect Player1.Picture Boom3\n");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_TRUE(
+      rig.stage().fight().get<stage::Image>("Player2").shows(rig.stage().fight().get<stage::Image>("RightBlock")));
+}
+
 TEST(Runner, SettingEnabledStartsATimerLikeTheLogicsOwnWrite) {
   RunnerRig rig;
   int ticks = 0;
