@@ -4,19 +4,6 @@
 
 namespace vantorra::stage {
 
-std::string_view kindName(Kind kind) {
-  switch (kind) {
-    case Kind::Image: return "Image";
-    case Kind::Shape: return "Shape";
-    case Kind::Line: return "Line";
-    case Kind::Label: return "Label";
-    case Kind::CommandButton: return "CommandButton";
-    case Kind::TextBox: return "TextBox";
-    case Kind::Timer: return "Timer";
-  }
-  return "?";
-}
-
 Object::Object(Screen& screen, std::string name, Kind kind, Bounds bounds, bool visible)
     : screen_(screen), name_(std::move(name)), kind_(kind), bounds_(bounds), visible_(visible) {}
 

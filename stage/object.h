@@ -9,8 +9,6 @@ class Screen;
 
 enum class Kind { Image, Shape, Line, Label, CommandButton, TextBox, Timer };
 
-std::string_view kindName(Kind kind);
-
 // A twip rectangle: Left and Top relative to the screen's client area, y down.
 struct Bounds {
   int left = 0;
