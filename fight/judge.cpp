@@ -14,10 +14,18 @@ struct Outcome {
   std::string_view message;
 };
 
+// A knock-out is announced caption first, then the fallen pose and the empty
+// bar; a result on time shows the winning pose or poses before the caption.
 void announce(Fight& fight, const Outcome& outcome) {
+  stage::Label& winLabel = fight.label("WinLabel");
+  const bool knockOut = outcome.emptiedBar != nullptr;
+  if (knockOut) winLabel.setCaption(std::string(outcome.winLabel));
   for (const auto& [side, pose] : outcome.poses) side->show(side->pose(pose));
-  if (outcome.emptiedBar != nullptr) outcome.emptiedBar->healthBar.setWidth(0);
-  fight.label("WinLabel").setCaption(std::string(outcome.winLabel));
+  if (knockOut) {
+    outcome.emptiedBar->healthBar.setWidth(0);
+  } else {
+    winLabel.setCaption(std::string(outcome.winLabel));
+  }
 }
 
 // Every move and reaction timer of a side; the reset stops them all. The spin
