@@ -11,31 +11,29 @@ KeySequences::KeySequences(const fight::Side& side)
       super3_(side.playerObject<stage::Timer>("Player#KeyDown3")),
       forward_(side.playerObject<stage::Timer>("Player#ThrowKey1")) {}
 
+namespace {
+
+// A detector moves on and starts the timer that lets it fall back to 0.
+void raise(std::int16_t& detector, std::int16_t state, stage::Timer& expiry) {
+  detector = state;
+  expiry.setEnabled(true);
+}
+
+}  // namespace
+
 void KeySequences::forwardPressed() const {
-  side_.forwardFlag = 1;
-  forward_.setEnabled(true);
-  side_.superState = 1;
-  super1_.setEnabled(true);
-  if (side_.backForward == 1) {
-    side_.backForward = 2;
-    backForward2_.setEnabled(true);
-  }
+  raise(side_.forwardFlag, 1, forward_);
+  raise(side_.superState, 1, super1_);
+  if (side_.backForward == 1) raise(side_.backForward, 2, backForward2_);
 }
 
 void KeySequences::backPressed() const {
-  if (side_.superState == 2) {
-    side_.superState = 3;
-    super3_.setEnabled(true);
-  }
-  side_.backForward = 1;
-  backForward1_.setEnabled(true);
+  if (side_.superState == 2) raise(side_.superState, 3, super3_);
+  raise(side_.backForward, 1, backForward1_);
 }
 
 void KeySequences::duckPressed() const {
-  if (side_.superState == 1) {
-    side_.superState = 2;
-    super2_.setEnabled(true);
-  }
+  if (side_.superState == 1) raise(side_.superState, 2, super2_);
 }
 
 void KeySequences::installExpiry() const {
