@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "fight/game.h"
+#include "game/game.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ void BM_WholeRoundAtMillisecondSteps(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     QuietPlatform platform;
-    vantorra::fight::Game game(platform);
+    vantorra::game::Game game(platform);
     game.launch();
     state.ResumeTiming();
     for (int ms = 0; ms < kRoundMs; ++ms) game.stage().advance(vantorra::stage::kUnitsPerMs);

@@ -5,7 +5,7 @@
 #include <deque>
 #include <memory>
 
-#include "fight/game.h"
+#include "game/game.h"
 #include "shell/frame_pacer.h"
 #include "shell/key_relay.h"
 #include "shell/screen_window.h"
@@ -25,7 +25,7 @@ class Shell : public stage::Platform {
   // Launches the game: the fight screen loads, opens and its round runs.
   void start();
 
-  fight::Game& game() { return game_; }
+  game::Game& game() { return game_; }
   ScreenWindow& fightWindow() { return *fightWindow_; }
   ScreenWindow& titleWindow() { return *titleWindow_; }
 
@@ -43,7 +43,7 @@ class Shell : public stage::Platform {
   void deliverWaitingKeys();
 
   stage::FixedSequenceRandom random_;
-  fight::Game game_;
+  game::Game game_;
   std::unique_ptr<ScreenWindow> fightWindow_;
   std::unique_ptr<ScreenWindow> titleWindow_;
   QElapsedTimer clock_;

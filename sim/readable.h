@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fight/game.h"
+#include "game/game.h"
 
 namespace vantorra::sim {
 
@@ -18,7 +18,7 @@ struct PlatformLog {
 
 class Readable {
  public:
-  Readable(fight::Game& game, const PlatformLog& log) : game_(game), log_(log) {}
+  Readable(game::Game& game, const PlatformLog& log) : game_(game), log_(log) {}
 
   // The value as text, or nothing for an unknown name.
   std::optional<std::string> read(std::string_view name) const;
@@ -36,7 +36,7 @@ class Readable {
   };
   std::optional<Target> resolve(std::string_view name) const;
 
-  fight::Game& game_;
+  game::Game& game_;
   const PlatformLog& log_;
 };
 

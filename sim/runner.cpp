@@ -69,7 +69,7 @@ Runner::Runner(std::ostream& out, std::ostream& err)
     : out_(out),
       err_(err),
       platform_(std::make_unique<SimPlatform>(*this)),
-      game_(std::make_unique<fight::Game>(*platform_)),
+      game_(std::make_unique<game::Game>(*platform_)),
       readable_(*game_, log_) {
   game_->launch();
 }

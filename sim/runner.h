@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "fight/game.h"
+#include "game/game.h"
 #include "sim/readable.h"
 
 namespace vantorra::sim {
@@ -22,7 +22,7 @@ class Runner {
 
   // Plays one script on the game as it stands; the status and line numbers are this script's own.
   int run(std::istream& script);
-  fight::Game& game() { return *game_; }
+  game::Game& game() { return *game_; }
 
  private:
   class SimPlatform;
@@ -40,7 +40,7 @@ class Runner {
   std::ostream& err_;
   PlatformLog log_;
   std::unique_ptr<SimPlatform> platform_;
-  std::unique_ptr<fight::Game> game_;
+  std::unique_ptr<game::Game> game_;
   Readable readable_;
   std::map<std::string, std::string, std::less<>> atMessageBox_;
   stage::VirtualTime step_ = stage::kUnitsPerMs;

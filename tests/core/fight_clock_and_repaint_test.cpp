@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "fight/game.h"
+#include "game/game.h"
 #include "tests/core/test_platform.h"
 
 namespace vantorra::testing {
@@ -20,7 +20,7 @@ class FightClockAndRepaint : public ::testing::Test {
   const std::string& clockCaption() { return fight().get<stage::Label>("TimeLimitLabel").caption(); }
 
   RecordingPlatform platform;
-  fight::Game game{platform};
+  game::Game game{platform};
 };
 
 TEST_F(FightClockAndRepaint, TheWholeFightScreenIsRepaintedOnceASecond) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "fight/game.h"
+#include "game/game.h"
 #include "stage/layouts/layouts.h"
 #include "tests/core/stage_rig.h"
 
@@ -99,7 +99,7 @@ TEST_F(PictureIdentity, PicturesEqualInEveryFieldAreStillTwoPictures) {
 
 TEST(PictureIdentityAtLaunch, Player1HoldsItsOwnPictureUntilLoadShowsTheStandPose) {
   RecordingPlatform platform;
-  fight::Game game(platform);
+  game::Game game(platform);
   stage::Screen& screen = game.stage().fight();
   Image& player1 = screen.get<Image>("Player1");
   Image& player2 = screen.get<Image>("Player2");

@@ -4,7 +4,7 @@
 #include "stage/platform.h"
 #include "stage/stage.h"
 
-namespace vantorra::fight {
+namespace vantorra::game {
 
 // The whole game: the Stage with both screens and every handler installed.
 // The window shell and the headless runner each make one and launch it.
@@ -18,11 +18,11 @@ class Game {
   void launch() { stage_.launch(); }
 
   stage::Stage& stage() { return stage_; }
-  Fight& fight() { return fight_; }
+  fight::Fight& fight() { return fight_; }
 
  private:
   stage::Stage stage_;
-  Fight fight_;
+  fight::Fight fight_;
 };
 
-}  // namespace vantorra::fight
+}  // namespace vantorra::game

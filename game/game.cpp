@@ -1,4 +1,4 @@
-#include "fight/game.h"
+#include "game/game.h"
 
 #include "control/keyboard.h"
 #include "cpu/cpu.h"
@@ -6,12 +6,12 @@
 #include "moves/moves.h"
 #include "title/title.h"
 
-namespace vantorra::fight {
+namespace vantorra::game {
 
 Game::Game(stage::Platform& platform) : stage_(platform), fight_(stage_) {
-  installLoad(fight_);
-  installMeters(fight_);
-  installJudge(fight_);
+  fight::installLoad(fight_);
+  fight::installMeters(fight_);
+  fight::installJudge(fight_);
   control::Keyboard::install(fight_);
   moves::installBasicStrikes(fight_);
   moves::installReactions(fight_);
@@ -19,4 +19,4 @@ Game::Game(stage::Platform& platform) : stage_(platform), fight_(stage_) {
   title::install(stage_);
 }
 
-}  // namespace vantorra::fight
+}  // namespace vantorra::game
