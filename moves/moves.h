@@ -7,5 +7,6 @@ namespace vantorra::moves {
 
 void installBasicStrikes(fight::Fight& fight);
 void installReactions(fight::Fight& fight);
+void installFloatDashes(fight::Fight& fight);
 
 }  // namespace vantorra::moves
