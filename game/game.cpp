@@ -15,6 +15,7 @@ Game::Game(stage::Platform& platform) : stage_(platform), fight_(stage_) {
   control::Keyboard::install(fight_);
   moves::installBasicStrikes(fight_);
   moves::installReactions(fight_);
+  moves::installGrabThrows(fight_);
   moves::installFloatDashes(fight_);
   cpu::installButtons(fight_);
   title::install(stage_);

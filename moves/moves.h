@@ -7,6 +7,7 @@ namespace vantorra::moves {
 
 void installBasicStrikes(fight::Fight& fight);
 void installReactions(fight::Fight& fight);
+void installGrabThrows(fight::Fight& fight);
 void installFloatDashes(fight::Fight& fight);
 
 }  // namespace vantorra::moves

@@ -11,6 +11,7 @@ void PoseSteps::tick() const {
     if (last) timer->setEnabled(false);
     return;
   }
+  if (interrupted) interrupted();
   if (!waitsWhenInterrupted) timer->setEnabled(false);
 }
 

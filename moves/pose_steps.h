@@ -18,13 +18,15 @@ struct PoseStep {
 // first match deciding, shows the next row's pose (the last row's next pose is
 // `end`) and runs the row's effect; after the last row the timer stops. A
 // pose the move does not know means it was interrupted: the timer stops and
-// the pose stays, unless the move waits for its pose to come back.
+// the pose stays, unless the move waits for its pose to come back. Some moves
+// still tidy up when interrupted (the grab turns the screen white again).
 struct PoseSteps {
   const fight::Side* side;
   stage::Timer* timer;
   std::vector<PoseStep> steps;
   stage::Image* end;
   bool waitsWhenInterrupted = false;
+  std::function<void()> interrupted;  // may be empty
 
   void tick() const;
   // Makes this the timer's tick handler.
