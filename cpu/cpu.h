@@ -8,4 +8,8 @@ namespace vantorra::cpu {
 // caption names what the next click switches the fighter to.
 void installButtons(fight::Fight& fight);
 
+// The ticks of CPU1Timer and CPU2Timer: each 200 ms the controller picks one
+// action for its fighter from two random draws, the gap, the pose and the energy.
+void installControllers(fight::Fight& fight);
+
 }  // namespace vantorra::cpu

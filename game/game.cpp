@@ -18,6 +18,7 @@ Game::Game(stage::Platform& platform) : stage_(platform), fight_(stage_) {
   moves::installGrabThrows(fight_);
   moves::installFloatDashes(fight_);
   cpu::installButtons(fight_);
+  cpu::installControllers(fight_);
   title::install(stage_);
 }
 
