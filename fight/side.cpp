@@ -44,7 +44,8 @@ Side describeSide(int number, stage::Screen& screen, FightState& s) {
               k.ballOffset,
               k.floatStartPose,
               k.parkedBall,
-              k.parkedFireBall};
+              k.parkedFireBall,
+              k.spin};
 }
 
 stage::Image& Side::pose(std::string_view move) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,6 +9,18 @@
 #include "stage/screen.h"
 
 namespace vantorra::fight {
+
+// The super spin turns the other way round for Player 2, sweeps the
+// opponent's ball on another step, and hits harder.
+struct SpinDifferences {
+  std::array<std::string_view, 4> turn;  // each spin pose found shows the next one round
+  std::string_view sweepsBallFrom;       // the step that finds this pose also sweeps the opponent's ball
+  int cleanDamage;
+  int cleanAward;         // to the defender
+  int cleanAwardOnSpin1;  // to the defender, on the step that finds Spin1
+};
+inline constexpr SpinDifferences kPlayer1Spin{{"Spin1", "Spin2", "Spin3", "Spin4"}, "Spin1", 15, 45, 45};
+inline constexpr SpinDifferences kPlayer2Spin{{"Spin1", "Spin4", "Spin3", "Spin2"}, "Spin4", 20, 60, 50};
 
 // One fighter's side of the fight screen: its image, its opponent, its pose
 // images, timers and variables, and the few constants in which the sides
@@ -52,6 +65,7 @@ struct Side {
   std::string_view floatStartPose;
   int parkedBall;
   int parkedFireBall;
+  SpinDifferences spin;
 
   // Objects by the side's naming: pose("Punch1") is LeftPunch1 or RightPunch1,
   // timer("PunchTimer") is LeftPunchTimer, player("Player#KeyTimer1") is Player1KeyTimer1.
@@ -101,9 +115,10 @@ struct SideConstants {
   std::string_view floatStartPose;  // both float dashes start on this pose
   int parkedBall;                   // where the side's thrown ball waits, off the stage
   int parkedFireBall;               // where a round leaves the side's fireball
+  SpinDifferences spin;
 };
-inline constexpr SideConstants kPlayer1{-1, 0, 3000, 600, "Float1", -1000, -3000};
-inline constexpr SideConstants kPlayer2{+1, 8000, 5000, -300, "Float2", 10000, 13000};
+inline constexpr SideConstants kPlayer1{-1, 0, 3000, 600, "Float1", -1000, -3000, kPlayer1Spin};
+inline constexpr SideConstants kPlayer2{+1, 8000, 5000, -300, "Float2", 10000, 13000, kPlayer2Spin};
 
 // Player number 1 is the Left side, 2 the Right side.
 Side describeSide(int number, stage::Screen& screen, FightState& state);

@@ -17,6 +17,8 @@ Game::Game(stage::Platform& platform) : stage_(platform), fight_(stage_) {
   moves::installReactions(fight_);
   moves::installGrabThrows(fight_);
   moves::installFloatDashes(fight_);
+  moves::installSuperMoves(fight_);
+  moves::installTornadoFollowers(fight_);
   cpu::installButtons(fight_);
   cpu::installControllers(fight_);
   title::install(stage_);

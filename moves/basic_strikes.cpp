@@ -1,6 +1,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "moves/blow.h"
 #include "moves/moves.h"
 #include "moves/pose_steps.h"
 
@@ -19,32 +20,22 @@ struct StrikeRow {
   bool missesLowOpponent;
   bool missesFallingOpponent;
   int attackerAward;  // at frame 1
-  int blockedDamage, blockedAward;
-  int cleanDamage, cleanAward;
+  Blow blow;
   Reaction reaction;
 };
 
 constexpr StrikeRow kStrikes[] = {
     // timer            ms   low    frames                        reach low    fall   award blocked  clean     reaction
-    {"PunchTimer", 51, false, "Punch1", "Punch2", 800, true, false, 25, 7, 25, 50, 150, Reaction::Hurt},
-    {"KickTimer", 400, false, "Kick1", "Kick2", 1000, true, true, 180, 60, 180, 300, 900, Reaction::Fall},
-    {"CutTimer", 266, false, "Cut1", "Cut2", 1000, false, false, 120, 40, 120, 200, 600, Reaction::Hurt},
-    {"WeakKickTimer", 200, false, "WeakKick1", "WeakKick2", 900, false, false, 75, 25, 75, 150, 450, Reaction::Hurt},
-    {"LowCutTimer", 133, true, "LowCut1", "LowCut2", 900, false, false, 60, 20, 60, 100, 300, Reaction::Hurt},
-    {"LowKickTimer", 215, true, "LowKick1", "LowKick2", 900, false, true, 90, 30, 90, 150, 450, Reaction::Fall},
+    {"PunchTimer", 51, false, "Punch1", "Punch2", 800, true, false, 25, {7, 25, 50, 150}, Reaction::Hurt},
+    {"KickTimer", 400, false, "Kick1", "Kick2", 1000, true, true, 180, {60, 180, 300, 900}, Reaction::Fall},
+    {"CutTimer", 266, false, "Cut1", "Cut2", 1000, false, false, 120, {40, 120, 200, 600}, Reaction::Hurt},
+    {"WeakKickTimer", 200, false, "WeakKick1", "WeakKick2", 900, false, false, 75, {25, 75, 150, 450}, Reaction::Hurt},
+    {"LowCutTimer", 133, true, "LowCut1", "LowCut2", 900, false, false, 60, {20, 60, 100, 300}, Reaction::Hurt},
+    {"LowKickTimer", 215, true, "LowKick1", "LowKick2", 900, false, true, 90, {30, 90, 150, 450}, Reaction::Fall},
 };
 
 // The poses a high strike passes over.
 constexpr std::string_view kLowPoses[] = {"Duck", "LowCut2", "LowCut1", "LowKick1", "LowKick2"};
-
-// Both sides' strikes ask the same one-sided question: does Player 2's left
-// edge lie less than `reach` twips right of Player 1's? With Player 1 on the
-// right it always holds.
-bool withinReach(const fight::Side& striker, int reach) {
-  const fight::Side& player1 = striker.number == 1 ? striker : *striker.opponent;
-  const fight::Side& player2 = *player1.opponent;
-  return player1.left() > player2.left() - reach;
-}
 
 struct Strike {
   const StrikeRow* row;
@@ -63,18 +54,7 @@ struct Strike {
   }
 
   void strike() const {
-    if (!hits()) return;
-    const fight::Side& opponent = *side->opponent;
-    if (opponent.shows(opponent.block)) {
-      // A blocked hit changes no pose and starts no timer.
-      opponent.health = fight::add16(opponent.health, -row->blockedDamage);
-      opponent.award(row->blockedAward);
-      return;
-    }
-    opponent.show(opponent.hurt);
-    reaction->setEnabled(true);
-    opponent.health = fight::add16(opponent.health, -row->cleanDamage);
-    opponent.award(row->cleanAward);
+    if (hits()) landBlow(*side->opponent, *reaction, row->blow);
   }
 };
 

@@ -9,5 +9,7 @@ void installBasicStrikes(fight::Fight& fight);
 void installReactions(fight::Fight& fight);
 void installGrabThrows(fight::Fight& fight);
 void installFloatDashes(fight::Fight& fight);
+void installSuperMoves(fight::Fight& fight);
+void installTornadoFollowers(fight::Fight& fight);
 
 }  // namespace vantorra::moves
