@@ -45,7 +45,11 @@ Side describeSide(int number, stage::Screen& screen, FightState& s) {
               k.floatStartPose,
               k.parkedBall,
               k.parkedFireBall,
-              k.spin};
+              k.spin,
+              k.fireBallLaunch,
+              k.fireBallFliesShortOf,
+              k.fireBallLandsAt,
+              k.ballLandsAt};
 }
 
 stage::Image& Side::pose(std::string_view move) const {

@@ -66,6 +66,10 @@ struct Side {
   int parkedBall;
   int parkedFireBall;
   SpinDifferences spin;
+  int fireBallLaunch;
+  int fireBallFliesShortOf;
+  int fireBallLandsAt;
+  int ballLandsAt;
 
   // Objects by the side's naming: pose("Punch1") is LeftPunch1 or RightPunch1,
   // timer("PunchTimer") is LeftPunchTimer, player("Player#KeyTimer1") is Player1KeyTimer1.
@@ -93,6 +97,8 @@ struct Side {
     if (insideBackEdge()) fighter.setLeft(left() + backward * twips);
   }
   void moveForward(int twips) const { fighter.setLeft(left() - backward * twips); }
+  // Whether a position has come as far as a bound ahead of the side, or past it.
+  bool reachedAhead(int position, int bound) const { return (position - bound) * backward <= 0; }
   // Full health, trailing health and energy, each bar showing it: every round starts so.
   void fillMeters() const {
     health = fatality = energy = kFull;
@@ -116,9 +122,13 @@ struct SideConstants {
   int parkedBall;                   // where the side's thrown ball waits, off the stage
   int parkedFireBall;               // where a round leaves the side's fireball
   SpinDifferences spin;
+  int fireBallLaunch;        // the fireball is launched this far from the fighter's Left; not mirrored
+  int fireBallFliesShortOf;  // the fireball moves on while its Left is short of this
+  int fireBallLandsAt;       // and its flight ends once its Left has come this far
+  int ballLandsAt;           // the thrown ball's flight ends once its Left has come this far
 };
-inline constexpr SideConstants kPlayer1{-1, 0, 3000, 600, "Float1", -1000, -3000, kPlayer1Spin};
-inline constexpr SideConstants kPlayer2{+1, 8000, 5000, -300, "Float2", 10000, 13000, kPlayer2Spin};
+inline constexpr SideConstants kPlayer1{-1, 0, 3000, 600, "Float1", -1000, -3000, kPlayer1Spin, 800, 9000, 9000, 9000};
+inline constexpr SideConstants kPlayer2{+1, 8000, 5000, -300, "Float2", 10000, 13000, kPlayer2Spin, -600, -1000, 0, 0};
 
 // Player number 1 is the Left side, 2 the Right side.
 Side describeSide(int number, stage::Screen& screen, FightState& state);

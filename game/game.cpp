@@ -19,6 +19,7 @@ Game::Game(stage::Platform& platform) : stage_(platform), fight_(stage_) {
   moves::installFloatDashes(fight_);
   moves::installSuperMoves(fight_);
   moves::installTornadoFollowers(fight_);
+  moves::installProjectiles(fight_);
   cpu::installButtons(fight_);
   cpu::installControllers(fight_);
   title::install(stage_);

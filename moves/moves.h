@@ -11,5 +11,6 @@ void installGrabThrows(fight::Fight& fight);
 void installFloatDashes(fight::Fight& fight);
 void installSuperMoves(fight::Fight& fight);
 void installTornadoFollowers(fight::Fight& fight);
+void installProjectiles(fight::Fight& fight);
 
 }  // namespace vantorra::moves
