@@ -49,7 +49,8 @@ Side describeSide(int number, stage::Screen& screen, FightState& s) {
               k.fireBallLaunch,
               k.fireBallFliesShortOf,
               k.fireBallLandsAt,
-              k.ballLandsAt};
+              k.ballLandsAt,
+              k.shockHasHeavyFrames};
 }
 
 stage::Image& Side::pose(std::string_view move) const {

@@ -70,6 +70,7 @@ struct Side {
   int fireBallFliesShortOf;
   int fireBallLandsAt;
   int ballLandsAt;
+  bool shockHasHeavyFrames;
 
   // Objects by the side's naming: pose("Punch1") is LeftPunch1 or RightPunch1,
   // timer("PunchTimer") is LeftPunchTimer, player("Player#KeyTimer1") is Player1KeyTimer1.
@@ -126,9 +127,12 @@ struct SideConstants {
   int fireBallFliesShortOf;  // the fireball moves on while its Left is short of this
   int fireBallLandsAt;       // and its flight ends once its Left has come this far
   int ballLandsAt;           // the thrown ball's flight ends once its Left has come this far
+  bool shockHasHeavyFrames;  // Player 1's shock strikes harder at every frame that finds its second pose
 };
-inline constexpr SideConstants kPlayer1{-1, 0, 3000, 600, "Float1", -1000, -3000, kPlayer1Spin, 800, 9000, 9000, 9000};
-inline constexpr SideConstants kPlayer2{+1, 8000, 5000, -300, "Float2", 10000, 13000, kPlayer2Spin, -600, -1000, 0, 0};
+inline constexpr SideConstants kPlayer1{-1,           0,   3000, 600,  "Float1", -1000, -3000,
+                                        kPlayer1Spin, 800, 9000, 9000, 9000,     true};
+inline constexpr SideConstants kPlayer2{+1,           8000, 5000,  -300, "Float2", 10000, 13000,
+                                        kPlayer2Spin, -600, -1000, 0,    0,        false};
 
 // Player number 1 is the Left side, 2 the Right side.
 Side describeSide(int number, stage::Screen& screen, FightState& state);

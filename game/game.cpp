@@ -20,6 +20,7 @@ Game::Game(stage::Platform& platform) : stage_(platform), fight_(stage_) {
   moves::installSuperMoves(fight_);
   moves::installTornadoFollowers(fight_);
   moves::installProjectiles(fight_);
+  moves::installShock(fight_);
   cpu::installButtons(fight_);
   cpu::installControllers(fight_);
   title::install(stage_);

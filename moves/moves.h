@@ -12,5 +12,6 @@ void installFloatDashes(fight::Fight& fight);
 void installSuperMoves(fight::Fight& fight);
 void installTornadoFollowers(fight::Fight& fight);
 void installProjectiles(fight::Fight& fight);
+void installShock(fight::Fight& fight);
 
 }  // namespace vantorra::moves
