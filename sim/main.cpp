@@ -1,13 +1,58 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <string_view>
 
+#include "sim/readable.h"
 #include "sim/runner.h"
+#include "sim/soak.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: vantorra-sim [FILE]\n"
+    "       vantorra-sim --soak ROUNDS [--seed S] [--step MS|frame]\n";
+
+// --soak ROUNDS [--seed S] [--step MS|frame]: computer against computer.
+int soakCommand(int argc, char** argv) {
+  vantorra::sim::SoakOptions options;
+  auto fail = [](const std::string& message) {
+    std::cerr << "vantorra-sim: " << message << '\n' << kUsage;
+    return 2;
+  };
+  const auto rounds = vantorra::sim::parseWhole(argc > 2 ? argv[2] : "", 1, 1'000'000'000);
+  if (!rounds) return fail("--soak takes a number of rounds from 1 to 1000000000");
+  options.rounds = *rounds;
+  for (int i = 3; i < argc; i += 2) {
+    const std::string_view option = argv[i];
+    if (i + 1 >= argc) return fail(std::string(option) + " needs a value");
+    const std::string_view value = argv[i + 1];
+    if (option == "--seed") {
+      const auto seed = vantorra::sim::parseWhole(value, 0, 9'223'372'036'854'775'807);
+      if (!seed) return fail("--seed takes a whole number from 0 to 9223372036854775807: " + std::string(value));
+      options.seed = static_cast<std::uint64_t>(*seed);
+    } else if (option == "--step") {
+      const auto ms = value == "frame" ? std::optional<long long>{} : vantorra::sim::parseWhole(value, 1, 1000);
+      if (value != "frame" && !ms)
+        return fail("--step takes frame or milliseconds from 1 to 1000: " + std::string(value));
+      options.step = ms ? vantorra::stage::milliseconds(*ms) : vantorra::stage::kUnitsPerFrame;
+    } else {
+      return fail("unknown option: " + std::string(option));
+    }
+  }
+  const vantorra::sim::SoakReport report = vantorra::sim::soak(options);
+  vantorra::sim::printReport(report, std::cout);
+  return report.clean() ? 0 : 1;
+}
+
+}  // namespace
 
 // vantorra-sim [FILE]: plays a script against the game on a virtual clock.
+// vantorra-sim --soak ROUNDS: plays the computer against itself, round after round.
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--soak") == 0) return soakCommand(argc, argv);
   if (argc > 2) {
-    std::cerr << "usage: vantorra-sim [FILE]\n";
+    std::cerr << kUsage;
     return 2;
   }
   vantorra::sim::Runner runner(std::cout, std::cerr);

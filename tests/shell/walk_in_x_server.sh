@@ -17,10 +17,9 @@ sleep 0.5
 import -window "$window" "$work/shot0.png" || fail "no screenshot"
 [ "$(differing "$work/shot0.png" "$work/start.png" "$fighters")" = 0 ] || fail "the fighters do not start at 3000 and 5000"
 
-# Player 1's CPU button at (480, 1200) twips, 735 x 495: click it on and off again.
-xdotool mousemove --window "$window" 56 96 click 1
-sleep 0.3
-xdotool mousemove --window "$window" 56 96 click 1
+# Player 1's CPU button at (480, 1200) twips, 735 x 495: click it on and off
+# again within 200 ms, before the computer takes its first decision.
+xdotool mousemove --window "$window" 56 96 click --repeat 2 --delay 40 1
 sleep 0.3
 
 hold_right() {

@@ -1,0 +1,185 @@
+#include "sim/soak.h"
+
+#include <iomanip>
+#include <string_view>
+
+#include "game/game.h"
+
+namespace vantorra::sim {
+namespace {
+
+constexpr stage::VirtualTime kLongestRound = stage::milliseconds(600'000);  // a round ends on time after 138.6 s
+constexpr std::size_t kListedAtMost = 20;
+
+// The judge's message names the kind of result.
+std::string outcomeKind(const std::string& message) {
+  static const std::map<std::string, std::string, std::less<>> kinds{
+      {"Player 1 WINS!", "Player 1 by knock-out"},
+      {"Player 2 Wins", "Player 2 by knock-out"},
+      {"Time's Up. Player 1 WINS!", "Player 1 on time"},
+      {"Time's Up. Player 2 WINS!", "Player 2 on time"},
+      {"Time's Up. DRAW", "draw"},
+  };
+  const auto it = kinds.find(message);
+  return it == kinds.end() ? "message \"" + message + "\"" : it->second;
+}
+
+// SplitMix64: a whole sequence from one 64-bit seed, the same on every machine.
+class SeededRandom {
+ public:
+  explicit SeededRandom(std::uint64_t seed) : state_(seed) {}
+  double next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) * 0x1.0p-53;
+  }
+
+ private:
+  std::uint64_t state_;
+};
+
+// Acknowledges every message at once and remembers the last one.
+class SoakPlatform : public stage::Platform {
+ public:
+  explicit SoakPlatform(std::optional<std::uint64_t> seed) {
+    if (seed) seeded_.emplace(*seed);
+  }
+  void showMessage(const std::string& text) override { result = text; }
+  double nextRandom() override { return seeded_ ? seeded_->next() : unseeded_.next(); }
+  void endProgram() override { ended = true; }
+
+  std::optional<std::string> result;
+  bool ended = false;
+
+ private:
+  std::optional<SeededRandom> seeded_;
+  stage::FixedSequenceRandom unseeded_;
+};
+
+bool bothControllersOn(fight::Fight& fight) {
+  for (const fight::Side* side : fight.sides()) {
+    if (!side->playerObject<stage::Timer>("CPU#Timer").enabled()) return false;
+  }
+  return true;
+}
+
+void handBothToTheComputer(game::Game& game) {
+  for (const fight::Side* side : game.fight().sides()) {
+    game.stage().click(side->playerObject<stage::CommandButton>("Player#CPUButton"));
+  }
+}
+
+double seconds(stage::VirtualTime time) { return static_cast<double>(time) / stage::milliseconds(1000); }
+
+void printPoses(std::ostream& out, const char* heading, const std::vector<LongPose>& poses, const char* why) {
+  out << heading << ": " << poses.size() << '\n';
+  for (std::size_t i = 0; i < poses.size() && i < kListedAtMost; ++i) {
+    const LongPose& pose = poses[i];
+    out << "  round " << pose.round << ": Player " << pose.player << " showing " << pose.pose << " from "
+        << pose.sinceSeconds << " s into the round, " << why << '\n';
+  }
+  if (poses.size() > kListedAtMost) out << "  and " << poses.size() - kListedAtMost << " more\n";
+}
+
+}  // namespace
+
+PoseWatch::PoseWatch(fight::Fight& fight) {
+  for (const fight::Side* side : fight.sides()) {
+    Watched watched{side, {}, {}};
+    // Every timer named after the side, but for its tornado follower, which never stops.
+    const std::string follower = std::string(side->prefix) + "TornadoTimer";
+    for (const stage::Timer* timer : fight.screen.timers()) {
+      if (timer->name().starts_with(side->prefix) && timer->name() != follower) watched.timers.push_back(timer);
+    }
+    watched_.push_back(std::move(watched));
+  }
+}
+
+std::vector<PoseWatch::Finding> PoseWatch::look(stage::VirtualTime now) {
+  std::vector<Finding> found;
+  for (Watched& w : watched_) {
+    if (w.side->stands()) {
+      w.outSince.reset();
+      w.reportedHeld = w.reportedStuck = false;
+      continue;
+    }
+    if (!w.outSince) w.outSince = now;
+    if (now - *w.outSince <= kLimit || w.reportedStuck) continue;
+    bool running = false;
+    for (const stage::Timer* timer : w.timers) running = running || timer->enabled();
+    if (running && w.reportedHeld) continue;
+    const stage::Image& fighter = w.side->fighter;
+    found.push_back({w.side->number, fighter.picture() ? fighter.picture()->imageName : "", *w.outSince, !running});
+    (running ? w.reportedHeld : w.reportedStuck) = true;
+  }
+  return found;
+}
+
+SoakReport soak(const SoakOptions& options) {
+  SoakReport report;
+  SoakPlatform platform(options.seed);
+  game::Game game(platform);
+  game.launch();
+  stage::Stage& stage = game.stage();
+  PoseWatch watch(game.fight());
+
+  handBothToTheComputer(game);
+  stage::VirtualTime roundStart = stage.clock().now();
+  while (report.rounds < options.rounds) {
+    if (!bothControllersOn(game.fight())) {
+      report.failure =
+          "the CPU buttons did not hand both fighters to the computer in round " + std::to_string(report.rounds + 1);
+      break;
+    }
+    stage.advance(options.step);
+    const stage::VirtualTime now = stage.clock().now();
+    for (const PoseWatch::Finding& finding : watch.look(now)) {
+      LongPose pose{report.rounds + 1, finding.player, finding.pose, seconds(finding.leftStandAt - roundStart)};
+      (finding.stuck ? report.stuck : report.held).push_back(pose);
+    }
+    if (platform.ended) {
+      report.failure = "the game ended in round " + std::to_string(report.rounds + 1);
+      break;
+    }
+    if (platform.result) {
+      // The box is closed at once; the round reset has shown the title screen.
+      ++report.outcomes[outcomeKind(*platform.result)];
+      ++report.rounds;
+      report.gameSeconds += seconds(now - roundStart);
+      platform.result.reset();
+      if (report.rounds == options.rounds) break;
+      stage.click(stage.title().get<stage::CommandButton>("HumanHuman"));
+      handBothToTheComputer(game);
+      roundStart = now;
+    } else if (now - roundStart > kLongestRound) {
+      report.failure = "round " + std::to_string(report.rounds + 1) + " has not ended after " +
+                       std::to_string(seconds(kLongestRound)) + " s of game time";
+      break;
+    }
+  }
+  return report;
+}
+
+void printReport(const SoakReport& report, std::ostream& out) {
+  out << std::fixed << std::setprecision(1);
+  out << "rounds played: " << report.rounds << '\n';
+  out << "game time: " << report.gameSeconds << " s";
+  if (report.rounds > 0) out << ", " << report.gameSeconds / static_cast<double>(report.rounds) << " s a round";
+  out << '\n';
+  out << "outcomes:\n";
+  for (const char* kind :
+       {"Player 1 by knock-out", "Player 2 by knock-out", "Player 1 on time", "Player 2 on time", "draw"}) {
+    const auto it = report.outcomes.find(kind);
+    out << "  " << kind << ": " << (it == report.outcomes.end() ? 0 : it->second) << '\n';
+  }
+  for (const auto& [kind, count] : report.outcomes) {
+    if (kind.starts_with("message")) out << "  " << kind << ": " << count << '\n';
+  }
+  printPoses(out, "stuck fighters", report.stuck, "no timer of its side running");
+  printPoses(out, "fighters held over 30 s", report.held, "a timer of its side still running");
+  if (!report.failure.empty()) out << "failure: " << report.failure << '\n';
+}
+
+}  // namespace vantorra::sim
