@@ -50,7 +50,8 @@ Side describeSide(int number, stage::Screen& screen, FightState& s) {
               k.fireBallFliesShortOf,
               k.fireBallLandsAt,
               k.ballLandsAt,
-              k.shockHasHeavyFrames};
+              k.shockHasHeavyFrames,
+              k.spinKickTurn};
 }
 
 stage::Image& Side::pose(std::string_view move) const {

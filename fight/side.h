@@ -22,6 +22,13 @@ struct SpinDifferences {
 inline constexpr SpinDifferences kPlayer1Spin{{"Spin1", "Spin2", "Spin3", "Spin4"}, "Spin1", 15, 45, 45};
 inline constexpr SpinDifferences kPlayer2Spin{{"Spin1", "Spin4", "Spin3", "Spin2"}, "Spin4", 20, 60, 50};
 
+// The spin kick runs through its shared pictures in the order that kicks at
+// the opponent, striking as it leaves the first: on SpinKick4 (foot to the
+// right) for Player 1, on SpinKick2 (foot to the left) for Player 2.
+using SpinKickTurn = std::array<std::string_view, 4>;
+inline constexpr SpinKickTurn kPlayer1SpinKick{"SpinKick1", "SpinKick4", "SpinKick3", "SpinKick2"};
+inline constexpr SpinKickTurn kPlayer2SpinKick{"SpinKick1", "SpinKick2", "SpinKick3", "SpinKick4"};
+
 // One fighter's side of the fight screen: its image, its opponent, its pose
 // images, timers and variables, and the few constants in which the sides
 // really differ. Every move is written once against a Side and runs for both.
@@ -71,6 +78,7 @@ struct Side {
   int fireBallLandsAt;
   int ballLandsAt;
   bool shockHasHeavyFrames;
+  SpinKickTurn spinKickTurn;
 
   // Objects by the side's naming: pose("Punch1") is LeftPunch1 or RightPunch1,
   // timer("PunchTimer") is LeftPunchTimer, player("Player#KeyTimer1") is Player1KeyTimer1.
@@ -123,16 +131,17 @@ struct SideConstants {
   int parkedBall;                   // where the side's thrown ball waits, off the stage
   int parkedFireBall;               // where a round leaves the side's fireball
   SpinDifferences spin;
-  int fireBallLaunch;        // the fireball is launched this far from the fighter's Left; not mirrored
-  int fireBallFliesShortOf;  // the fireball moves on while its Left is short of this
-  int fireBallLandsAt;       // and its flight ends once its Left has come this far
-  int ballLandsAt;           // the thrown ball's flight ends once its Left has come this far
-  bool shockHasHeavyFrames;  // Player 1's shock strikes harder at every frame that finds its second pose
+  int fireBallLaunch;         // the fireball is launched this far from the fighter's Left; not mirrored
+  int fireBallFliesShortOf;   // the fireball moves on while its Left is short of this
+  int fireBallLandsAt;        // and its flight ends once its Left has come this far
+  int ballLandsAt;            // the thrown ball's flight ends once its Left has come this far
+  bool shockHasHeavyFrames;   // Player 1's shock strikes harder at every frame that finds its second pose
+  SpinKickTurn spinKickTurn;  // the spin kick's order of pictures
 };
 inline constexpr SideConstants kPlayer1{-1,           0,   3000, 600,  "Float1", -1000, -3000,
-                                        kPlayer1Spin, 800, 9000, 9000, 9000,     true};
+                                        kPlayer1Spin, 800, 9000, 9000, 9000,     true,  kPlayer1SpinKick};
 inline constexpr SideConstants kPlayer2{+1,           8000, 5000,  -300, "Float2", 10000, 13000,
-                                        kPlayer2Spin, -600, -1000, 0,    0,        false};
+                                        kPlayer2Spin, -600, -1000, 0,    0,        false, kPlayer2SpinKick};
 
 // Player number 1 is the Left side, 2 the Right side.
 Side describeSide(int number, stage::Screen& screen, FightState& state);

@@ -17,6 +17,7 @@ Game::Game(stage::Platform& platform) : stage_(platform), fight_(stage_) {
   moves::installReactions(fight_);
   moves::installGrabThrows(fight_);
   moves::installFloatDashes(fight_);
+  moves::installAcrobatics(fight_);
   moves::installSuperMoves(fight_);
   moves::installTornadoFollowers(fight_);
   moves::installProjectiles(fight_);

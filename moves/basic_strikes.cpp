@@ -2,6 +2,7 @@
 #include <string>
 
 #include "moves/blow.h"
+#include "moves/low_poses.h"
 #include "moves/moves.h"
 #include "moves/pose_steps.h"
 
@@ -33,9 +34,6 @@ constexpr StrikeRow kStrikes[] = {
     {"LowCutTimer", 133, true, "LowCut1", "LowCut2", 900, false, false, 60, {20, 60, 100, 300}, Reaction::Hurt},
     {"LowKickTimer", 215, true, "LowKick1", "LowKick2", 900, false, true, 90, {30, 90, 150, 450}, Reaction::Fall},
 };
-
-// The poses a high strike passes over.
-constexpr std::string_view kLowPoses[] = {"Duck", "LowCut2", "LowCut1", "LowKick1", "LowKick2"};
 
 struct Strike {
   const StrikeRow* row;

@@ -13,5 +13,6 @@ void installSuperMoves(fight::Fight& fight);
 void installTornadoFollowers(fight::Fight& fight);
 void installProjectiles(fight::Fight& fight);
 void installShock(fight::Fight& fight);
+void installAcrobatics(fight::Fight& fight);
 
 }  // namespace vantorra::moves

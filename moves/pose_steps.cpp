@@ -6,9 +6,10 @@ void PoseSteps::tick() const {
   for (std::size_t i = 0; i < steps.size(); ++i) {
     if (!side->shows(*steps[i].from)) continue;
     const bool last = i + 1 == steps.size();
-    side->show(last ? *end : *steps[i + 1].from);
+    stage::Image* next = !last ? steps[i + 1].from : loops ? steps.front().from : end;
+    if (next != nullptr) side->show(*next);
     if (steps[i].effect) steps[i].effect();
-    if (last) timer->setEnabled(false);
+    if (last && !loops) timer->setEnabled(false);
     return;
   }
   if (interrupted) interrupted();

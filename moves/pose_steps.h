@@ -24,9 +24,10 @@ struct PoseSteps {
   const fight::Side* side;
   stage::Timer* timer;
   std::vector<PoseStep> steps;
-  stage::Image* end;
+  stage::Image* end;  // null: the last row leaves the pose as it is
   bool waitsWhenInterrupted = false;
   std::function<void()> interrupted;  // may be empty
+  bool loops = false;                 // the last row leads back to the first and the timer runs on
 
   void tick() const;
   // Makes this the timer's tick handler.

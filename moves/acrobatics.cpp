@@ -1,0 +1,157 @@
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "moves/blow.h"
+#include "moves/low_poses.h"
+#include "moves/moves.h"
+#include "moves/pose_steps.h"
+
+namespace vantorra::moves {
+namespace {
+
+// The flip, the spin kick and the multi kick; every value holds for both sides' timers.
+struct AcrobaticRow {
+  std::string_view timer;
+  int intervalMs;
+  int reach;          // twips
+  int attackerAward;  // flip: at its first pose; spin kick: at every step; multi kick: none
+  Blow blow;          // the multi kick's blows cannot be blocked
+};
+
+enum Acrobatic { Flip, SpinKick, MultiKick, kAcrobaticCount };
+
+constexpr AcrobaticRow kAcrobatics[] = {
+    // timer             ms  reach award  blocked   clean
+    {"FlipTimer", 200, 800, 150, {50, 150, 300, 900}},
+    {"SpinKickTimer", 100, 800, 10, {25, 75, 100, 300}},
+    {"MultiKickTimer", 100, 1000, 0, {0, 0, 100, 300}},
+};
+static_assert(std::size(kAcrobatics) == kAcrobaticCount);
+
+constexpr int kFlipSpring = 100;    // the flip springs back this far before it kicks
+constexpr int kClosingStep = 100;   // the spin kick and the multi kick close in by this much
+constexpr int kNearestGap = 600;    // but only while the opponent is further ahead than this
+constexpr int kSpinKickSteps = 18;  // a spin kick's length; five of its steps strike
+
+void closeIn(const fight::Side& side) {
+  if (side.gapAhead() > kNearestGap) side.moveForward(kClosingStep);
+}
+
+stage::Timer& moveTimer(const fight::Side& side, const AcrobaticRow& row) {
+  stage::Timer& timer = side.timer(row.timer);
+  if (timer.interval() != row.intervalMs) throw std::logic_error("interval of " + timer.name() + " differs");
+  return timer;
+}
+
+// A backflip kick: it springs back, then knocks down an opponent within reach
+// who is not already falling.
+void installFlip(const fight::Side& side) {
+  const AcrobaticRow& row = kAcrobatics[Flip];
+  const fight::Side& opponent = *side.opponent;
+  stage::Timer* opponentFall = &opponent.timer("FallTimer");
+  auto spring = [&side, &row, &opponent, opponentFall] {
+    side.moveBack(kFlipSpring);
+    if (withinReach(side, row.reach) && !opponentFall->enabled()) landBlow(opponent, *opponentFall, row.blow);
+  };
+  PoseSteps{&side,
+            &moveTimer(side, row),
+            {{&side.stand, [&side, &row] { side.award(row.attackerAward); }},
+             {&side.pose("Flip1"), spring},
+             {&side.pose("Flip2"), nullptr},
+             {&side.pose("Flip3"), nullptr},
+             {&side.pose("Flip4"), nullptr},
+             {&side.pose("Flip5"), nullptr}},
+            &side.stand}
+      .install();
+}
+
+// A spin of 18 steps through the shared pictures, closing in on the
+// opponent and striking each time it leaves the first picture. Whatever
+// stops it, the fighter ends up standing and the counter at 0.
+void installSpinKick(const fight::Side& side) {
+  const AcrobaticRow& row = kAcrobatics[SpinKick];
+  const fight::Side& opponent = *side.opponent;
+  stage::Timer& timer = moveTimer(side, row);
+  std::vector<stage::Image*> passesOver;
+  for (std::string_view pose : kLowPoses) passesOver.push_back(&opponent.pose(pose));
+  stage::Timer* opponentHurt = &opponent.timer("HurtTimer");
+
+  auto step = [&side] { closeIn(side); };
+  auto strike = [&side, &row, &opponent, passesOver, opponentHurt] {
+    bool hits = withinReach(side, row.reach);
+    for (const stage::Image* pose : passesOver) hits = hits && !opponent.shows(*pose);
+    if (hits) landBlow(opponent, *opponentHurt, row.blow);
+    closeIn(side);
+  };
+  auto standUp = [&side] {
+    side.show(side.stand);
+    side.spinKick = 0;
+  };
+  auto turn = [&side](std::size_t i) { return &side.screen.get<stage::Image>(side.spinKickTurn[i]); };
+  const PoseSteps spin{.side = &side,
+                       .timer = &timer,
+                       .steps = {{turn(0), strike}, {turn(1), step}, {turn(2), step}, {turn(3), step}},
+                       .end = nullptr,
+                       .interrupted = standUp,
+                       .loops = true};
+
+  // Every tick counts a step and awards energy, even the one that finds the spin interrupted.
+  timer.onTick = [&side, &row, &timer, spin, standUp] {
+    if (side.spinKick >= kSpinKickSteps) {
+      standUp();
+      timer.setEnabled(false);
+      return;
+    }
+    side.spinKick = fight::add16(side.spinKick, 1);
+    side.award(row.attackerAward);
+    spin.tick();
+  };
+}
+
+// Four unblockable kicks after a landed kick-throw, the last a knock-down;
+// then the fighter floats back, also when something cuts the flurry short.
+void installMultiKick(const fight::Side& side) {
+  const AcrobaticRow& row = kAcrobatics[MultiKick];
+  const fight::Side& opponent = *side.opponent;
+  stage::Timer& timer = moveTimer(side, row);
+  stage::Timer& floatBackward = side.timer("FloatBackwardTimer");
+  stage::Image& float1 = side.pose("Float1");
+
+  auto kick = [&side, &row, &opponent](stage::Timer& reaction) {
+    return [&side, &row, &opponent, &reaction] {
+      if (!withinReach(side, row.reach)) return;
+      landCleanBlow(opponent, reaction, row.blow.cleanDamage, row.blow.cleanAward);
+      closeIn(side);
+    };
+  };
+  auto blow = kick(opponent.timer("HurtTimer"));
+  PoseSteps{.side = &side,
+            .timer = &timer,
+            .steps = {{&side.pose("KickThrow2"), blow},
+                      {&side.pose("MultiKick1"), blow},
+                      {&side.pose("MultiKick2"), blow},
+                      {&side.pose("MultiKick3"), kick(opponent.timer("FallTimer"))},
+                      {&side.pose("MultiKick4"), nullptr},
+                      {&float1, [&floatBackward] { floatBackward.setEnabled(true); }}},
+            .end = nullptr,
+            .interrupted =
+                [&side, &floatBackward, &float1] {
+                  side.show(float1);
+                  floatBackward.setEnabled(true);
+                }}
+      .install();
+}
+
+}  // namespace
+
+void installAcrobatics(fight::Fight& fight) {
+  for (const fight::Side* side : fight.sides()) {
+    installFlip(*side);
+    installSpinKick(*side);
+    installMultiKick(*side);
+  }
+}
+
+}  // namespace vantorra::moves
