@@ -6,8 +6,13 @@
 
 namespace vantorra::shell {
 
-KeyRelay::KeyRelay(QLineEdit& receiver, const QElapsedTimer& clock, bool holdBackReleases, Deliver deliver)
-    : receiver_(receiver), clock_(clock), filter_(holdBackReleases), deliver_(std::move(deliver)) {
+KeyRelay::KeyRelay(QLineEdit& receiver, const QElapsedTimer& clock, bool holdBackReleases, Deliver deliver,
+                   FocusLost focusLost)
+    : receiver_(receiver),
+      clock_(clock),
+      filter_(holdBackReleases),
+      deliver_(std::move(deliver)),
+      focusLost_(std::move(focusLost)) {
   receiver_.installEventFilter(this);
 }
 
@@ -19,13 +24,13 @@ void KeyRelay::send(const std::vector<KeyAction>& actions) {
 
 void KeyRelay::expire() { send(filter_.expire(clock_.elapsed())); }
 
-void KeyRelay::releaseAll() { send(filter_.releaseAll()); }
-
 bool KeyRelay::eventFilter(QObject* watched, QEvent* event) {
   if (watched != &receiver_) return false;
   const QEvent::Type type = event->type();
   if (type == QEvent::FocusOut) {
-    releaseAll();
+    // Whoever listens releases every key; a release held back for pairing is moot.
+    filter_.releaseAll();
+    if (focusLost_) focusLost_();
     return false;
   }
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;

@@ -9,8 +9,9 @@
 
 namespace vantorra::shell {
 
-// Watches the text box's key events and hands them to the game as Windows
-// virtual-key downs and ups, one key-up per real release.
+// Watches the text box's key events and hands them on as Windows virtual-key
+// downs and ups, one key-up per real release, and tells when the text box
+// lost the keyboard.
 //
 // Arrows, Home, End, Delete and letters are taken before any parent widget
 // sees them: the relay lets the text box edit with the key itself (handling a
@@ -19,14 +20,14 @@ namespace vantorra::shell {
 class KeyRelay : public QObject {
  public:
   using Deliver = std::function<void(const KeyAction&)>;
+  using FocusLost = std::function<void()>;
 
-  KeyRelay(QLineEdit& receiver, const QElapsedTimer& clock, bool holdBackReleases, Deliver deliver);
+  KeyRelay(QLineEdit& receiver, const QElapsedTimer& clock, bool holdBackReleases, Deliver deliver,
+           FocusLost focusLost);
   ~KeyRelay() override;
 
   // Lets a held-back release through once no repeat has followed it in time.
   void expire();
-  // Every key still down goes up (the window lost the keyboard).
-  void releaseAll();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,6 +39,7 @@ class KeyRelay : public QObject {
   const QElapsedTimer& clock_;
   KeyRepeatFilter filter_;
   Deliver deliver_;
+  FocusLost focusLost_;
 };
 
 }  // namespace vantorra::shell

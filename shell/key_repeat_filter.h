@@ -4,14 +4,9 @@
 #include <optional>
 #include <vector>
 
-namespace vantorra::shell {
+#include "shell/key_action.h"
 
-struct KeyAction {
-  bool down;  // false: the key went up
-  int keyCode;
-  int shift;
-  friend bool operator==(const KeyAction&, const KeyAction&) = default;
-};
+namespace vantorra::shell {
 
 // Turns the window system's key presses and releases into what the game
 // expects: a key-down for the press and for every auto-repeat, and exactly

@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
   // Screens are hidden and shown as the game says; only its end or a close box quits.
   QApplication::setQuitOnLastWindowClosed(false);
   const bool holdBackReleases = !vantorra::shell::reportRepeatsAsPresses();
-  vantorra::shell::Shell shell(holdBackReleases);
+  vantorra::shell::Shell shell(holdBackReleases, vantorra::shell::desktopRepeatTiming());
   shell.start();
   return QApplication::exec();
 }

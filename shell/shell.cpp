@@ -10,10 +10,11 @@ constexpr int kFrameMs = 16;  // the steps themselves follow the real clock, 1/6
 
 }  // namespace
 
-Shell::Shell(bool holdBackReleases)
+Shell::Shell(bool holdBackReleases, RepeatTiming repeatTiming)
     : game_(*this),
       fightWindow_(std::make_unique<ScreenWindow>(game_.stage().fight())),
-      titleWindow_(std::make_unique<ScreenWindow>(game_.stage().title())) {
+      titleWindow_(std::make_unique<ScreenWindow>(game_.stage().title())),
+      keyRepeater_(repeatTiming) {
   clock_.start();
   for (ScreenWindow* window : {fightWindow_.get(), titleWindow_.get()}) {
     window->onClick = [this](stage::CommandButton& button) { click(button); };
@@ -24,8 +25,11 @@ Shell::Shell(bool holdBackReleases)
     };
   }
   if (QLineEdit* receiver = fightWindow_->keyReceiver()) {
-    keys_ = std::make_unique<KeyRelay>(*receiver, clock_, holdBackReleases,
-                                       [this](const KeyAction& action) { deliver(action); });
+    keys_ = std::make_unique<KeyRelay>(
+        *receiver, clock_, holdBackReleases, [this](const KeyAction& action) { heard(action); },
+        [this] {
+          for (const KeyAction& up : keyRepeater_.releaseAll()) deliver(up);
+        });
   }
   frameTimer_.setTimerType(Qt::PreciseTimer);
   frameTimer_.setInterval(kFrameMs);
@@ -48,6 +52,13 @@ void Shell::syncWindows() {
   if (ended_) return;
   fightWindow_->sync();
   titleWindow_->sync();
+}
+
+void Shell::heard(const KeyAction& action) {
+  const std::optional<KeyAction> passed = action.down
+                                              ? keyRepeater_.press(action.keyCode, action.shift, clock_.elapsed())
+                                              : keyRepeater_.release(action.keyCode, action.shift);
+  if (passed) deliver(*passed);
 }
 
 void Shell::deliver(const KeyAction& action) {
@@ -76,6 +87,10 @@ void Shell::frame() {
   const std::int64_t now = clock_.nsecsElapsed();
   deliverWaitingKeys();
   if (keys_) keys_->expire();
+  for (const KeyAction& repeat : keyRepeater_.poll(clock_.elapsed())) {
+    // Repeats that fall due while a handler waits in the message box are dropped, not saved up.
+    if (!handlerRunning()) deliver(repeat);
+  }
   if (handlerRunning()) {
     pacer_.standStill(now);
   } else {

@@ -7,6 +7,7 @@
 
 #include "game/game.h"
 #include "shell/frame_pacer.h"
+#include "shell/held_key_repeater.h"
 #include "shell/key_relay.h"
 #include "shell/screen_window.h"
 #include "stage/platform.h"
@@ -18,8 +19,9 @@ namespace vantorra::shell {
 class Shell : public stage::Platform {
  public:
   // holdBackReleases: whether key releases may be halves of auto-repeat pairs
-  // (false where the window system reports repeats as presses alone).
-  explicit Shell(bool holdBackReleases = true);
+  // (false where the window system reports repeats as presses alone);
+  // repeatTiming: how every held key repeats.
+  explicit Shell(bool holdBackReleases = true, RepeatTiming repeatTiming = {});
   ~Shell() override;
 
   // Launches the game: the fight screen loads, opens and its round runs.
@@ -36,6 +38,8 @@ class Shell : public stage::Platform {
  private:
   void frame();
   void syncWindows();
+  // A key went down or up at the keyboard; the repeater decides what the game hears.
+  void heard(const KeyAction& action);
   void deliver(const KeyAction& action);
   void click(stage::CommandButton& button);
   // Keys and clicks wait while a handler waits in the message box: handlers never overlap.
@@ -47,6 +51,7 @@ class Shell : public stage::Platform {
   std::unique_ptr<ScreenWindow> fightWindow_;
   std::unique_ptr<ScreenWindow> titleWindow_;
   QElapsedTimer clock_;
+  HeldKeyRepeater keyRepeater_;
   std::unique_ptr<KeyRelay> keys_;
   FramePacer pacer_;
   QTimer frameTimer_;

@@ -29,7 +29,8 @@ class KeyRelayTest : public ::testing::Test {
   }
 
   void makeRelay(bool holdBack) {
-    relay_ = std::make_unique<KeyRelay>(*edit_, clock_, holdBack, [this](const KeyAction& a) { heard_.push_back(a); });
+    relay_ = std::make_unique<KeyRelay>(
+        *edit_, clock_, holdBack, [this](const KeyAction& a) { heard_.push_back(a); }, [this] { ++focusLost_; });
   }
 
   void key(QEvent::Type type, int qtKey, const QString& text = {}, std::uint64_t timestamp = 0,
@@ -45,6 +46,7 @@ class KeyRelayTest : public ::testing::Test {
   KeyWatcher parentWatcher_;
   std::unique_ptr<KeyRelay> relay_;
   std::vector<KeyAction> heard_;
+  int focusLost_ = 0;
 };
 
 TEST_F(KeyRelayTest, ALetterReachesTheGameAndIsTypedButGoesNoFurther) {
@@ -97,19 +99,24 @@ TEST_F(KeyRelayTest, AutoRepeatPairsBecomeKeyDownsWithOneKeyUp) {
     key(QEvent::KeyPress, Qt::Key_Down, {}, t, t % 2 == 0);
   }
   key(QEvent::KeyRelease, Qt::Key_Down, {}, 900);
-  relay_->releaseAll();  // whatever was held back comes out now
-  ASSERT_EQ(heard_.size(), 8u);
+  key(QEvent::KeyPress, Qt::Key_S, "s", 950);  // the next event lets the held-back release out
+  ASSERT_EQ(heard_.size(), 9u);
   for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(heard_[i], (KeyAction{true, 40, 0})) << i;
-  EXPECT_EQ(heard_.back(), (KeyAction{false, 40, 0}));
+  EXPECT_EQ(heard_[7], (KeyAction{false, 40, 0}));
 }
 
-TEST_F(KeyRelayTest, LosingTheFocusReleasesTheKeysStillDown) {
+TEST_F(KeyRelayTest, LosingTheFocusIsToldAndForgetsTheKeysStillDown) {
   makeRelay(true);
   key(QEvent::KeyPress, Qt::Key_Down, {}, 10);
   key(QEvent::KeyPress, Qt::Key_S, "s", 20);
+  key(QEvent::KeyRelease, Qt::Key_S, "s", 30);  // held back, waiting for a pairing press
   QFocusEvent focusOut(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
   QApplication::sendEvent(edit_, &focusOut);
-  EXPECT_EQ(heard_, (std::vector<KeyAction>{{true, 40, 0}, {true, 83, 0}, {false, 40, 0}, {false, 83, 0}}));
+  EXPECT_EQ(focusLost_, 1);
+  // The listener releases every key itself: no late release follows from the relay.
+  key(QEvent::KeyRelease, Qt::Key_Down, {}, 40);
+  relay_->expire();
+  EXPECT_EQ(heard_, (std::vector<KeyAction>{{true, 40, 0}, {true, 83, 0}}));
 }
 
 }  // namespace

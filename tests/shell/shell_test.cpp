@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
+#include <map>
 
 #include "shell_fixture.h"
 
@@ -65,6 +66,33 @@ TEST_F(ShellBehaviour, KeysOfTheTextBoxReachTheGame) {
   QKeyEvent insert(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
   QApplication::sendEvent(shell().fightWindow().keyReceiver(), &insert);
   EXPECT_EQ(downs, std::vector<int>{45});
+}
+
+TEST(HeldKeys, EveryKeyHeldAtTheTextBoxRepeatsAndLosingTheFocusReleasesEachOnce) {
+  Shell shell(false, RepeatTiming{.delayMs = 100, .intervalUs = 20'000});
+  shell.start();
+  std::map<int, int> downs, ups;
+  auto& textBox = shell.game().stage().fight().get<stage::TextBox>("KeyEnterText");
+  textBox.onKeyDown = [&downs](int code, int) { ++downs[code]; };
+  textBox.onKeyUp = [&ups](int code, int) { ++ups[code]; };
+  QLineEdit* receiver = shell.fightWindow().keyReceiver();
+  auto press = [receiver](int qtKey, bool platformRepeat) {
+    QKeyEvent event(QEvent::KeyPress, qtKey, Qt::NoModifier, {}, platformRepeat);
+    QApplication::sendEvent(receiver, &event);
+  };
+  press(Qt::Key_Right, false);
+  press(Qt::Key_A, false);
+  press(Qt::Key_A, true);  // the window system repeats only the key pressed last: dropped
+  EXPECT_EQ(downs, (std::map<int, int>{{39, 1}, {65, 1}}));
+  ASSERT_TRUE(processUntil([&] { return downs[39] >= 4 && downs[65] >= 4; }));
+
+  QFocusEvent focusOut(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QApplication::sendEvent(receiver, &focusOut);
+  EXPECT_EQ(ups, (std::map<int, int>{{39, 1}, {65, 1}}));
+  const auto downsAtFocusLoss = downs;
+  processUntil([] { return false; });
+  EXPECT_EQ(downs, downsAtFocusLoss);
+  EXPECT_EQ(ups, (std::map<int, int>{{39, 1}, {65, 1}}));
 }
 
 TEST_F(ShellBehaviour, KeysWaitUntilTheRunningHandlerHasReturned) {

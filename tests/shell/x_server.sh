@@ -35,9 +35,10 @@ for tool in Xvfb xdotool import compare convert; do
   command -v "$tool" >/dev/null || fail "$tool is missing (tools/setup.sh installs it)"
 done
 
-# Xvfb chooses a free display number and writes it to descriptor 3.
+# Xvfb chooses a free display number and writes it to descriptor 3. Arguments
+# go to Xvfb (the keyboard's repeat: -ardelay MS -arinterval MS).
 start_x_server() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp "$@" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break
@@ -58,4 +59,11 @@ start_game() {
   window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vantorra!$' | head -1)
   [ -n "$window" ] || fail "no window titled Vantorra! appeared"
   started=$(ms_now)
+}
+
+# Ends the game started last.
+stop_game() {
+  kill "$game_pid" 2>/dev/null
+  wait "$game_pid" 2>/dev/null
+  game_pid=''
 }
