@@ -52,7 +52,12 @@ QPixmap PictureCache::load(const stage::Picture& picture, bool fighter) const {
     QPixmap pixmap(path);
     if (pixmap.isNull()) continue;
     pixmap.setDevicePixelRatio(1.0);
-    return pixmap;
+    // Made as large as the screen shows it: a whole factor keeps hard pixel
+    // edges, any other (double size at three times) is smoothed once here.
+    const QSize shown(grid.scaled(picture.widthPx), grid.scaled(picture.heightPx));
+    if (pixmap.size() == shown || shown.isEmpty()) return pixmap;
+    const bool whole = shown.width() % pixmap.width() == 0 && shown.height() % pixmap.height() == 0;
+    return pixmap.scaled(shown, Qt::IgnoreAspectRatio, whole ? Qt::FastTransformation : Qt::SmoothTransformation);
   }
   return standIn(picture, fighter, grid);
 }

@@ -4,9 +4,9 @@
 
 namespace vantorra::shell {
 
-int PixelGrid::px(int twips) const { return static_cast<int>(std::lround(twips * ratio_ / kTwipsPerPixel)); }
+int PixelGrid::px(int twips) const { return zoom_ * static_cast<int>(std::lround(twips * ratio_ / kTwipsPerPixel)); }
 
-int PixelGrid::scaled(double pixels) const { return static_cast<int>(std::lround(pixels * ratio_)); }
+int PixelGrid::scaled(double pixels) const { return zoom_ * static_cast<int>(std::lround(pixels * ratio_)); }
 
 QRect PixelGrid::rect(const stage::Bounds& b) const {
   const int left = px(b.left);

@@ -7,15 +7,19 @@
 namespace vantorra::shell {
 
 // Twips to device pixels: 15 twips a pixel at scale 1, times the screen's
-// device pixel ratio. Each edge is rounded on its own, so objects that meet in
-// twips meet in pixels.
+// device pixel ratio, times the player's whole-number zoom. Each edge is
+// rounded on its own, so objects that meet in twips meet in pixels; the zoom
+// multiplies after rounding, so a zoomed screen is the unzoomed one drawn
+// larger, every edge on a multiple of the zoom.
 class PixelGrid {
  public:
   static constexpr int kTwipsPerPixel = 15;
 
-  explicit PixelGrid(double devicePixelRatio = 1.0) : ratio_(devicePixelRatio) {}
+  explicit PixelGrid(double devicePixelRatio = 1.0, int zoom = 1) : ratio_(devicePixelRatio), zoom_(zoom) {}
 
-  double ratio() const { return ratio_; }
+  // Device pixels per pixel of the design, zoom included.
+  double ratio() const { return ratio_ * zoom_; }
+  int zoom() const { return zoom_; }
   int px(int twips) const;
   // A length given in pixels at scale 1 (border widths, font sizes).
   int scaled(double pixels) const;
@@ -24,6 +28,7 @@ class PixelGrid {
 
  private:
   double ratio_;
+  int zoom_;
 };
 
 }  // namespace vantorra::shell

@@ -4,17 +4,16 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
+#include <algorithm>
 
 namespace vantorra::shell {
 namespace {
 
 constexpr int kButtonTextMarginPx = 4;
 
-QRect logicalRect(const stage::Bounds& bounds) { return PixelGrid(1.0).rect(bounds); }
-
 }  // namespace
 
-QFont controlFont() { return labelFont(stage::Font{"Arial", 8.0, false}, PixelGrid(1.0)); }
+QFont controlFont(int zoom) { return labelFont(stage::Font{"Arial", 8.0, false}, PixelGrid(1.0, zoom)); }
 
 QString wrapToWidth(const QString& text, const QFontMetrics& metrics, int width) {
   QStringList lines;
@@ -35,7 +34,6 @@ QString wrapToWidth(const QString& text, const QFontMetrics& metrics, int width)
 ScreenWindow::ScreenWindow(stage::Screen& screen) : screen_(screen) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setWindowTitle(QString::fromStdString(screen.caption()));
-  setFixedSize(ScreenPainter::deviceSize(screen, PixelGrid(1.0)));
   setAttribute(Qt::WA_OpaquePaintEvent);  // the background colour covers every pixel
   setFocusPolicy(Qt::NoFocus);
 
@@ -44,8 +42,6 @@ ScreenWindow::ScreenWindow(stage::Screen& screen) : screen_(screen) {
       auto* widget = new QPushButton(this);
       widget->setObjectName(QString::fromStdString(button->name()));
       widget->setFocusPolicy(Qt::NoFocus);
-      widget->setFont(controlFont());
-      widget->setGeometry(logicalRect(button->bounds()));
       QObject::connect(widget, &QPushButton::clicked, this, [this, button] {
         if (onClick) onClick(*button);
       });
@@ -56,19 +52,55 @@ ScreenWindow::ScreenWindow(stage::Screen& screen) : screen_(screen) {
       keyReceiver_->setObjectName(QString::fromStdString(textBox->name()));
       keyReceiver_->setFrame(false);
       keyReceiver_->setAlignment(Qt::AlignCenter);
-      keyReceiver_->setFont(controlFont());
       keyReceiver_->setFocusPolicy(Qt::StrongFocus);
       QPalette palette = keyReceiver_->palette();
       palette.setColor(QPalette::Base, Qt::white);
       palette.setColor(QPalette::Text, Qt::black);
       keyReceiver_->setPalette(palette);
-      keyReceiver_->setGeometry(logicalRect(textBox->bounds()));
     }
   }
   // Widgets stack in the layout's order: the first listed is on top.
   for (auto it = buttons_.rbegin(); it != buttons_.rend(); ++it) it->widget->raise();
   if (keyReceiver_ != nullptr) keyReceiver_->raise();
+  placeWidgets();
   syncWidgets();
+}
+
+void ScreenWindow::placeWidgets() {
+  const PixelGrid grid(1.0, zoom_);
+  setFixedSize(ScreenPainter::deviceSize(screen_, grid));
+  for (const ButtonWidget& b : buttons_) {
+    b.widget->setFont(controlFont(zoom_));
+    b.widget->setGeometry(grid.rect(b.button->bounds()));
+  }
+  if (keyReceiver_ != nullptr) {
+    keyReceiver_->setFont(controlFont(zoom_));
+    keyReceiver_->setGeometry(grid.rect(textBox_->bounds()));
+  }
+}
+
+void ScreenWindow::setZoom(int zoom) {
+  if (zoom == zoom_) return;
+  const QPoint centre = geometry().center();
+  zoom_ = zoom;
+  placeWidgets();
+  for (const ButtonWidget& b : buttons_) b.widget->setText(QString());  // wrapped anew for the new width
+  syncWidgets();
+  if (shownBefore_) {
+    QRect area(QPoint(0, 0), size());
+    area.moveCenter(centre);
+    if (const QScreen* display = QWidget::screen()) {
+      // On the display as far as it fits, the title bar first.
+      const QRect frame = frameGeometry(), client = geometry();
+      const QRect room =
+          display->availableGeometry().adjusted(client.left() - frame.left(), client.top() - frame.top(),
+                                                client.right() - frame.right(), client.bottom() - frame.bottom());
+      area.moveLeft(std::max(room.left(), std::min(area.left(), room.right() + 1 - area.width())));
+      area.moveTop(std::max(room.top(), std::min(area.top(), room.bottom() + 1 - area.height())));
+    }
+    setGeometry(area);
+  }
+  update();
 }
 
 QPushButton* ScreenWindow::button(std::string_view name) const {
@@ -81,7 +113,8 @@ QPushButton* ScreenWindow::button(std::string_view name) const {
 void ScreenWindow::syncWidgets() {
   for (const ButtonWidget& b : buttons_) {
     const QString caption = QString::fromStdString(b.button->caption());
-    const QString shown = wrapToWidth(caption, b.widget->fontMetrics(), b.widget->width() - 2 * kButtonTextMarginPx);
+    const QString shown =
+        wrapToWidth(caption, b.widget->fontMetrics(), b.widget->width() - 2 * kButtonTextMarginPx * zoom_);
     if (b.widget->text() != shown) b.widget->setText(shown);
     if (b.widget->isHidden() == b.button->visible()) b.widget->setVisible(b.button->visible());
   }
@@ -129,7 +162,7 @@ void ScreenWindow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const double ratio = devicePixelRatioF();
   painter.scale(1.0 / ratio, 1.0 / ratio);
-  painter_.paint(painter, screen_, PixelGrid(ratio));
+  painter_.paint(painter, screen_, PixelGrid(ratio, zoom_));
 }
 
 void ScreenWindow::closeEvent(QCloseEvent* event) {

@@ -22,6 +22,12 @@ class ScreenWindow : public QWidget {
  public:
   explicit ScreenWindow(stage::Screen& screen);
 
+  // Draws the screen the given whole number of times larger: the window,
+  // every object, caption, button and the text box grow together. A shown
+  // window keeps its centre where it was.
+  void setZoom(int zoom);
+  int zoom() const { return zoom_; }
+
   // Brings the window in line with its screen: shown or hidden as the screen
   // is, widgets updated and one repaint when something visible changed.
   void sync();
@@ -46,6 +52,7 @@ class ScreenWindow : public QWidget {
     QPushButton* widget;
   };
   void syncWidgets();
+  void placeWidgets();
   void showCentred();
 
   stage::Screen& screen_;
@@ -53,6 +60,7 @@ class ScreenWindow : public QWidget {
   std::vector<ButtonWidget> buttons_;
   stage::TextBox* textBox_ = nullptr;
   QLineEdit* keyReceiver_ = nullptr;
+  int zoom_ = 1;
   bool shownBefore_ = false;
   std::uint64_t syncedRevision_ = 0;
   std::uint64_t syncedRepaints_ = 0;
@@ -62,7 +70,7 @@ class ScreenWindow : public QWidget {
 QString wrapToWidth(const QString& text, const QFontMetrics& metrics, int width);
 
 // The font of push buttons and the text box: a narrow sans-serif at 8 points, so
-// two-line captions fit the small buttons.
-QFont controlFont();
+// two-line captions fit the small buttons; zoomed like everything else.
+QFont controlFont(int zoom = 1);
 
 }  // namespace vantorra::shell

@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <algorithm>
+
+#include "shell/command_line.h"
 
 namespace vantorra::shell {
 namespace {
@@ -14,7 +17,8 @@ Shell::Shell(bool holdBackReleases, RepeatTiming repeatTiming)
     : game_(*this),
       fightWindow_(std::make_unique<ScreenWindow>(game_.stage().fight())),
       titleWindow_(std::make_unique<ScreenWindow>(game_.stage().title())),
-      keyRepeater_(repeatTiming) {
+      keyRepeater_(repeatTiming),
+      zoomKeys_([this](ZoomStep step) { stepZoom(step); }) {
   clock_.start();
   for (ScreenWindow* window : {fightWindow_.get(), titleWindow_.get()}) {
     window->onClick = [this](stage::CommandButton& button) { click(button); };
@@ -46,6 +50,26 @@ void Shell::start() {
   pacer_ = FramePacer(clock_.nsecsElapsed());
   syncWindows();
   frameTimer_.start();
+}
+
+void Shell::setZoom(int zoom) {
+  zoom = std::clamp(zoom, kSmallestZoom, kLargestZoom);
+  if (zoom == zoom_) return;
+  zoom_ = zoom;
+  fightWindow_->setZoom(zoom);
+  titleWindow_->setZoom(zoom);
+  // The round goes on from where it was, not racing to catch up.
+  pacer_.standStill(clock_.nsecsElapsed());
+}
+
+void Shell::stepZoom(ZoomStep step) {
+  const int before = zoom_;
+  switch (step) {
+    case ZoomStep::In: setZoom(zoom_ + 1); break;
+    case ZoomStep::Out: setZoom(zoom_ - 1); break;
+    case ZoomStep::Reset: setZoom(kSmallestZoom); break;
+  }
+  if (zoom_ != before && onZoomChanged) onZoomChanged(zoom_);
 }
 
 void Shell::syncWindows() {

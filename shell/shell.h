@@ -10,6 +10,7 @@
 #include "shell/held_key_repeater.h"
 #include "shell/key_relay.h"
 #include "shell/screen_window.h"
+#include "shell/zoom_keys.h"
 #include "stage/platform.h"
 
 namespace vantorra::shell {
@@ -31,6 +32,13 @@ class Shell : public stage::Platform {
   ScreenWindow& fightWindow() { return *fightWindow_; }
   ScreenWindow& titleWindow() { return *titleWindow_; }
 
+  // Both screens drawn the given whole number of times larger (1 to 4). The
+  // virtual clock takes no steps for the time the windows took to resize.
+  void setZoom(int zoom);
+  int zoom() const { return zoom_; }
+  // Told when the player changes the zoom with Ctrl+Plus, Ctrl+Minus or Ctrl+0.
+  std::function<void(int)> onZoomChanged;
+
   void showMessage(const std::string& text) override;
   double nextRandom() override { return random_.next(); }
   void endProgram() override;
@@ -45,6 +53,7 @@ class Shell : public stage::Platform {
   // Keys and clicks wait while a handler waits in the message box: handlers never overlap.
   bool handlerRunning() { return game_.stage().clock().inTick(); }
   void deliverWaitingKeys();
+  void stepZoom(ZoomStep step);
 
   stage::FixedSequenceRandom random_;
   game::Game game_;
@@ -56,6 +65,8 @@ class Shell : public stage::Platform {
   FramePacer pacer_;
   QTimer frameTimer_;
   std::deque<KeyAction> waitingKeys_;
+  int zoom_ = 1;
+  ZoomKeys zoomKeys_;
   bool ended_ = false;
 };
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QSettings>
+#include <QSize>
+
+namespace vantorra::shell {
+
+// The zoom the player chose last, kept in the user's settings: 1 when none
+// is kept or what is kept is not a zoom the game offers.
+int rememberedZoom(const QSettings& settings);
+void rememberZoom(QSettings& settings, int zoom);
+
+// The wanted zoom, or the largest smaller one at which a window of the given
+// size (at zoom 1) fits in the room; at least 1.
+int zoomThatFits(int wanted, QSize window, QSize room);
+
+}  // namespace vantorra::shell
