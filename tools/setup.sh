@@ -7,6 +7,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-liberation fonts-dejavu-core xvfb xdotool imagemagick x11-utils libx11-dev
+  desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

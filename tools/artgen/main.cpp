@@ -1,5 +1,6 @@
 // Draws every picture of both screens into <root>/assets (one size and double
-// size), writes the resource file and the contact sheet <root>/docs/artwork.png.
+// size), writes the resource file and the contact sheet <root>/docs/artwork.png,
+// and draws the application icon at each size into <root>/assets/icons.
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include <exception>
 
 #include "tools/artgen/catalogue.h"
+#include "tools/artgen/icon.h"
 #include "tools/artgen/output.h"
 #include "tools/artgen/sheet.h"
 
@@ -54,6 +56,10 @@ int generate(const QString& root) {
                    [](const SheetEntry& a, const SheetEntry& b) { return a.picture.height() < b.picture.height(); });
   writeFile(assets.filePath("assets.qrc"), resourceFile(pictures));
   writeFile(dir.filePath("docs/artwork.png"), encodePng(contactSheet(sheet)));
+  dir.mkpath("assets/icons");
+  for (int size : kIconSizes) {
+    writeFile(dir.filePath("assets/icons/" + iconFileName(size)), encodePng(drawIcon(size), true));
+  }
   std::printf("artgen: %zu pictures written to %s\n", pictures.size(), qPrintable(assets.path()));
   return 0;
 }

@@ -13,11 +13,11 @@ QString fileName(const PictureSpec& spec, int scale) {
   return scale == 1 ? name + ".png" : QString("%1@%2x.png").arg(name).arg(scale);
 }
 
-QByteArray encodePng(const QImage& image) {
+QByteArray encodePng(const QImage& image, bool keepAlpha) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+  QImage rgb = image.convertToFormat(keepAlpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
   // The resolution would otherwise follow the screen, if there is one.
   constexpr int kDotsPerMeterAt96Dpi = 3780;
   rgb.setDotsPerMeterX(kDotsPerMeterAt96Dpi);
