@@ -24,6 +24,10 @@ echo "package: $(basename "$deb"), $(du -k "$deb" | cut -f1) KiB"
 [ "$(dpkg-deb -f "$deb" Package)" = vantorra ] || fail "the package is not named vantorra"
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] || fail "wrong architecture"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "not in the games section"
+description=$(dpkg-deb -f "$deb" Description)
+echo "$description" | grep -q '^two-player martial-arts fighting game' || fail "description: $description"
+echo "$description" | grep -q 'special and super moves\.$' || fail "the long description is cut: $description"
+echo "$description" | grep -q '^ *;' && fail "a line of the description starts with ';' (a CMake list): $description"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "depends: $depends"
 # The libraries the game links, each with the lowest version it needs.
