@@ -12,7 +12,8 @@ Side describeSide(int number, stage::Screen& screen, FightState& s) {
   auto shape = [&](std::string_view name) -> stage::Shape& {
     return screen.get<stage::Shape>((one ? "Player1" : "Player2") + std::string(name));
   };
-  return Side{number,
+  return Side{k,
+              number,
               prefix,
               screen,
               screen.get<stage::Image>(one ? "Player1" : "Player2"),
@@ -37,21 +38,7 @@ Side describeSide(int number, stage::Screen& screen, FightState& s) {
               image("Stand"),
               image("Duck"),
               image("Hurt"),
-              image("Block"),
-              k.backward,
-              k.backEdge,
-              k.startLeft,
-              k.ballOffset,
-              k.floatStartPose,
-              k.parkedBall,
-              k.parkedFireBall,
-              k.spin,
-              k.fireBallLaunch,
-              k.fireBallFliesShortOf,
-              k.fireBallLandsAt,
-              k.ballLandsAt,
-              k.shockHasHeavyFrames,
-              k.spinKickTurn};
+              image("Block")};
 }
 
 stage::Image& Side::pose(std::string_view move) const {

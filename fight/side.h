@@ -19,8 +19,20 @@ struct SpinDifferences {
   int cleanAward;         // to the defender
   int cleanAwardOnSpin1;  // to the defender, on the step that finds Spin1
 };
-inline constexpr SpinDifferences kPlayer1Spin{{"Spin1", "Spin2", "Spin3", "Spin4"}, "Spin1", 15, 45, 45};
-inline constexpr SpinDifferences kPlayer2Spin{{"Spin1", "Spin4", "Spin3", "Spin2"}, "Spin4", 20, 60, 50};
+inline constexpr SpinDifferences kPlayer1Spin{
+    .turn = {"Spin1", "Spin2", "Spin3", "Spin4"},
+    .sweepsBallFrom = "Spin1",
+    .cleanDamage = 15,
+    .cleanAward = 45,
+    .cleanAwardOnSpin1 = 45,
+};
+inline constexpr SpinDifferences kPlayer2Spin{
+    .turn = {"Spin1", "Spin4", "Spin3", "Spin2"},
+    .sweepsBallFrom = "Spin4",
+    .cleanDamage = 20,
+    .cleanAward = 60,
+    .cleanAwardOnSpin1 = 50,
+};
 
 // The spin kick runs through its shared pictures in the order that kicks at
 // the opponent, striking as it leaves the first: on SpinKick4 (foot to the
@@ -29,10 +41,61 @@ using SpinKickTurn = std::array<std::string_view, 4>;
 inline constexpr SpinKickTurn kPlayer1SpinKick{"SpinKick1", "SpinKick4", "SpinKick3", "SpinKick2"};
 inline constexpr SpinKickTurn kPlayer2SpinKick{"SpinKick1", "SpinKick2", "SpinKick3", "SpinKick4"};
 
+// The constants in which the two sides differ.
+struct SideConstants {
+  int backward;                     // -1 or +1: the sign of a step away from the opponent
+  int backEdge;                     // the stage edge behind; a step back needs Left strictly inside it
+  int startLeft;                    // where a round starts the fighter
+  int ballOffset;                   // the thrown ball starts this far from the fighter's Left; not mirrored
+  std::string_view floatStartPose;  // both float dashes start on this pose
+  int parkedBall;                   // where the side's thrown ball waits, off the stage
+  int parkedFireBall;               // where a round leaves the side's fireball
+  SpinDifferences spin;             // the super spin's turn, sweep and blow
+  int fireBallLaunch;               // the fireball is launched this far from the fighter's Left; not mirrored
+  int fireBallFliesShortOf;         // the fireball moves on while its Left is short of this
+  int fireBallLandsAt;              // and its flight ends once its Left has come this far
+  int ballLandsAt;                  // the thrown ball's flight ends once its Left has come this far
+  bool shockHasHeavyFrames;         // Player 1's shock strikes harder at every frame that finds its second pose
+  SpinKickTurn spinKickTurn;        // the spin kick's order of pictures
+};
+inline constexpr SideConstants kPlayer1{
+    .backward = -1,
+    .backEdge = 0,
+    .startLeft = 3000,
+    .ballOffset = 600,
+    .floatStartPose = "Float1",
+    .parkedBall = -1000,
+    .parkedFireBall = -3000,
+    .spin = kPlayer1Spin,
+    .fireBallLaunch = 800,
+    .fireBallFliesShortOf = 9000,
+    .fireBallLandsAt = 9000,
+    .ballLandsAt = 9000,
+    .shockHasHeavyFrames = true,
+    .spinKickTurn = kPlayer1SpinKick,
+};
+inline constexpr SideConstants kPlayer2{
+    .backward = +1,
+    .backEdge = 8000,
+    .startLeft = 5000,
+    .ballOffset = -300,
+    .floatStartPose = "Float2",
+    .parkedBall = 10000,
+    .parkedFireBall = 13000,
+    .spin = kPlayer2Spin,
+    .fireBallLaunch = -600,
+    .fireBallFliesShortOf = -1000,
+    .fireBallLandsAt = 0,
+    .ballLandsAt = 0,
+    .shockHasHeavyFrames = false,
+    .spinKickTurn = kPlayer2SpinKick,
+};
+
 // One fighter's side of the fight screen: its image, its opponent, its pose
 // images, timers and variables, and the few constants in which the sides
-// really differ. Every move is written once against a Side and runs for both.
-struct Side {
+// really differ (kPlayer1 or kPlayer2 above). Every move is written once
+// against a Side and runs for both.
+struct Side : SideConstants {
   int number;               // 1 for Player 1, 2 for Player 2
   std::string_view prefix;  // "Left" / "Right": the side's pose images and move timers
   stage::Screen& screen;
@@ -63,22 +126,6 @@ struct Side {
   stage::Image& duck;
   stage::Image& hurt;
   stage::Image& block;
-
-  // Where the sides differ (kPlayer1 / kPlayer2 below).
-  int backward;
-  int backEdge;
-  int startLeft;
-  int ballOffset;
-  std::string_view floatStartPose;
-  int parkedBall;
-  int parkedFireBall;
-  SpinDifferences spin;
-  int fireBallLaunch;
-  int fireBallFliesShortOf;
-  int fireBallLandsAt;
-  int ballLandsAt;
-  bool shockHasHeavyFrames;
-  SpinKickTurn spinKickTurn;
 
   // Objects by the side's naming: pose("Punch1") is LeftPunch1 or RightPunch1,
   // timer("PunchTimer") is LeftPunchTimer, player("Player#KeyTimer1") is Player1KeyTimer1.
@@ -120,28 +167,6 @@ struct Side {
     if (energy < kFull) energy = add16(energy, amount);
   }
 };
-
-// The constants in which the two sides differ.
-struct SideConstants {
-  int backward;                     // -1 or +1: the sign of a step away from the opponent
-  int backEdge;                     // the stage edge behind; a step back needs Left strictly inside it
-  int startLeft;                    // where a round starts the fighter
-  int ballOffset;                   // the thrown ball starts this far from the fighter's Left; not mirrored
-  std::string_view floatStartPose;  // both float dashes start on this pose
-  int parkedBall;                   // where the side's thrown ball waits, off the stage
-  int parkedFireBall;               // where a round leaves the side's fireball
-  SpinDifferences spin;
-  int fireBallLaunch;         // the fireball is launched this far from the fighter's Left; not mirrored
-  int fireBallFliesShortOf;   // the fireball moves on while its Left is short of this
-  int fireBallLandsAt;        // and its flight ends once its Left has come this far
-  int ballLandsAt;            // the thrown ball's flight ends once its Left has come this far
-  bool shockHasHeavyFrames;   // Player 1's shock strikes harder at every frame that finds its second pose
-  SpinKickTurn spinKickTurn;  // the spin kick's order of pictures
-};
-inline constexpr SideConstants kPlayer1{-1,           0,   3000, 600,  "Float1", -1000, -3000,
-                                        kPlayer1Spin, 800, 9000, 9000, 9000,     true,  kPlayer1SpinKick};
-inline constexpr SideConstants kPlayer2{+1,           8000, 5000,  -300, "Float2", 10000, 13000,
-                                        kPlayer2Spin, -600, -1000, 0,    0,        false, kPlayer2SpinKick};
 
 // Player number 1 is the Left side, 2 the Right side.
 Side describeSide(int number, stage::Screen& screen, FightState& state);
