@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "shell/window_hints.h"
+
 namespace vantorra::shell {
 namespace {
 
@@ -129,6 +131,7 @@ void ScreenWindow::showCentred() {
     if (const QScreen* display = QGuiApplication::primaryScreen()) {
       setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), display->availableGeometry()));
     }
+    keepInPlace(*this);
   }
   show();
   activateWindow();

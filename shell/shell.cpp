@@ -1,6 +1,7 @@
 #include "shell/shell.h"
 
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <algorithm>
 
@@ -10,6 +11,21 @@ namespace vantorra::shell {
 namespace {
 
 constexpr int kFrameMs = 16;  // the steps themselves follow the real clock, 1/60 s each
+// A window manager's title bar: its icon and buttons beside the title, and room around them.
+constexpr int kTitleBarExtrasPx = 150;
+
+// A window manager writes the box's title beside its own buttons, often in a
+// larger, bold font; a box only as wide as a short result would cut "Vantorra" to "V...".
+void widenForTitle(QMessageBox& box) {
+  QFont titleFont = box.font();
+  titleFont.setBold(true);
+  if (titleFont.pointSizeF() > 0) titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+  const int wanted = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarExtrasPx;
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+  }
+}
 
 }  // namespace
 
@@ -138,6 +154,7 @@ void Shell::showMessage(const std::string& text) {
                                                 : nullptr;
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Vantorra"), QString::fromStdString(text), QMessageBox::Ok,
                   parent);
+  widenForTitle(box);
   if (parent != nullptr) {
     // Below the result label and above the fighters, so the announcement stays in view.
     box.adjustSize();

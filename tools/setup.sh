@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-liberation fonts-dejavu-core xvfb xdotool imagemagick x11-utils libx11-dev
   desktop-file-utils appstream dpkg-dev
+  openbox
 )
 
 missing=()

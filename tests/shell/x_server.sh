@@ -3,10 +3,11 @@
 set -uo pipefail
 
 work=$(mktemp -d)
-xvfb_pid='' game_pid=''
+xvfb_pid='' game_pid='' wm_pid=''
 
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
@@ -66,4 +67,16 @@ stop_game() {
   kill "$game_pid" 2>/dev/null
   wait "$game_pid" 2>/dev/null
   game_pid=''
+}
+
+# Starts Openbox and waits until it manages the screen.
+start_window_manager() {
+  command -v openbox >/dev/null || fail "openbox is missing (tools/setup.sh installs it)"
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  fail "openbox did not start: $(cat "$work/openbox.log")"
 }
