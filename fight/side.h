@@ -145,14 +145,21 @@ struct Side : SideConstants {
   int left() const { return fighter.left(); }
   // Strictly inside the edge behind: Left > 0 for Player 1, Left < 8000 for Player 2.
   bool insideBackEdge() const { return (left() - backEdge) * backward < 0; }
-  // How far the opponent stands in front, counted from Left to Left.
-  int gapAhead() const { return (opponent->left() - left()) * -backward; }
+  // How far a position lies in front of the fighter, counted from its Left.
+  int aheadOf(int position) const { return (position - left()) * -backward; }
+  // How far the opponent stands in front, counted from Left to Left: for
+  // either side Player 2's Left minus Player 1's, the same number.
+  int gapAhead() const { return aheadOf(opponent->left()); }
   // A step back or a knock-back is taken only from inside the edge behind; it
   // may carry the fighter past it.
   void moveBack(int twips) const {
     if (insideBackEdge()) fighter.setLeft(left() + backward * twips);
   }
   void moveForward(int twips) const { fighter.setLeft(left() - backward * twips); }
+  // A step towards the opponent, taken only while it stands further ahead than `nearest`.
+  void closeIn(int twips, int nearest) const {
+    if (gapAhead() > nearest) moveForward(twips);
+  }
   // Whether a position has come as far as a bound ahead of the side, or past it.
   bool reachedAhead(int position, int bound) const { return (position - bound) * backward <= 0; }
   // Full health, trailing health and energy, each bar showing it: every round starts so.

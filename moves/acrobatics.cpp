@@ -1,11 +1,9 @@
 #include <iterator>
-#include <stdexcept>
-#include <string>
-#include <vector>
 
 #include "moves/blow.h"
-#include "moves/low_poses.h"
+#include "moves/move_timer.h"
 #include "moves/moves.h"
+#include "moves/pose_sets.h"
 #include "moves/pose_steps.h"
 
 namespace vantorra::moves {
@@ -35,15 +33,7 @@ constexpr int kClosingStep = 100;   // the spin kick and the multi kick close in
 constexpr int kNearestGap = 600;    // but only while the opponent is further ahead than this
 constexpr int kSpinKickSteps = 18;  // a spin kick's length; five of its steps strike
 
-void closeIn(const fight::Side& side) {
-  if (side.gapAhead() > kNearestGap) side.moveForward(kClosingStep);
-}
-
-stage::Timer& moveTimer(const fight::Side& side, const AcrobaticRow& row) {
-  stage::Timer& timer = side.timer(row.timer);
-  if (timer.interval() != row.intervalMs) throw std::logic_error("interval of " + timer.name() + " differs");
-  return timer;
-}
+void closeIn(const fight::Side& side) { side.closeIn(kClosingStep, kNearestGap); }
 
 // A backflip kick: it springs back, then knocks down an opponent within reach
 // who is not already falling.
@@ -56,7 +46,7 @@ void installFlip(const fight::Side& side) {
     if (withinReach(side, row.reach) && !opponentFall->enabled()) landBlow(opponent, *opponentFall, row.blow);
   };
   PoseSteps{&side,
-            &moveTimer(side, row),
+            &moveTimer(side, row.timer, row.intervalMs),
             {{&side.stand, [&side, &row] { side.award(row.attackerAward); }},
              {&side.pose("Flip1"), spring},
              {&side.pose("Flip2"), nullptr},
@@ -73,35 +63,28 @@ void installFlip(const fight::Side& side) {
 void installSpinKick(const fight::Side& side) {
   const AcrobaticRow& row = kAcrobatics[SpinKick];
   const fight::Side& opponent = *side.opponent;
-  stage::Timer& timer = moveTimer(side, row);
-  std::vector<stage::Image*> passesOver;
-  for (std::string_view pose : kLowPoses) passesOver.push_back(&opponent.pose(pose));
+  stage::Timer& timer = moveTimer(side, row.timer, row.intervalMs);
+  const PoseSet passesOver = posesOf(opponent, kLowPoses);
   stage::Timer* opponentHurt = &opponent.timer("HurtTimer");
 
   auto step = [&side] { closeIn(side); };
   auto strike = [&side, &row, &opponent, passesOver, opponentHurt] {
-    bool hits = withinReach(side, row.reach);
-    for (const stage::Image* pose : passesOver) hits = hits && !opponent.shows(*pose);
-    if (hits) landBlow(opponent, *opponentHurt, row.blow);
+    if (withinReach(side, row.reach) && !showsAny(opponent, passesOver)) landBlow(opponent, *opponentHurt, row.blow);
     closeIn(side);
   };
-  auto standUp = [&side] {
-    side.show(side.stand);
-    side.spinKick = 0;
-  };
+  auto end = [&side, &timer] { endCountedMove(side, timer, side.spinKick); };
   auto turn = [&side](std::size_t i) { return &side.screen.get<stage::Image>(side.spinKickTurn[i]); };
   const PoseSteps spin{.side = &side,
                        .timer = &timer,
                        .steps = {{turn(0), strike}, {turn(1), step}, {turn(2), step}, {turn(3), step}},
                        .end = nullptr,
-                       .interrupted = standUp,
+                       .interrupted = end,
                        .loops = true};
 
   // Every tick counts a step and awards energy, even the one that finds the spin interrupted.
-  timer.onTick = [&side, &row, &timer, spin, standUp] {
+  timer.onTick = [&side, &row, spin, end] {
     if (side.spinKick >= kSpinKickSteps) {
-      standUp();
-      timer.setEnabled(false);
+      end();
       return;
     }
     side.spinKick = fight::add16(side.spinKick, 1);
@@ -115,7 +98,7 @@ void installSpinKick(const fight::Side& side) {
 void installMultiKick(const fight::Side& side) {
   const AcrobaticRow& row = kAcrobatics[MultiKick];
   const fight::Side& opponent = *side.opponent;
-  stage::Timer& timer = moveTimer(side, row);
+  stage::Timer& timer = moveTimer(side, row.timer, row.intervalMs);
   stage::Timer& floatBackward = side.timer("FloatBackwardTimer");
   stage::Image& float1 = side.pose("Float1");
 

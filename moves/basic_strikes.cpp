@@ -1,15 +1,11 @@
-#include <stdexcept>
-#include <string>
-
 #include "moves/blow.h"
-#include "moves/low_poses.h"
+#include "moves/move_timer.h"
 #include "moves/moves.h"
+#include "moves/pose_sets.h"
 #include "moves/pose_steps.h"
 
 namespace vantorra::moves {
 namespace {
-
-enum class Reaction { Hurt, Fall };
 
 // The six basic strikes; every value holds for both sides' timers.
 struct StrikeRow {
@@ -38,16 +34,13 @@ constexpr StrikeRow kStrikes[] = {
 struct Strike {
   const StrikeRow* row;
   const fight::Side* side;
-  std::vector<stage::Image*> passesOver;  // the opponent's low poses, if the strike misses them
+  PoseSet passesOver;  // the opponent's low poses, if the strike misses them
   stage::Timer* opponentFall;
   stage::Timer* reaction;
 
   bool hits() const {
     const fight::Side& opponent = *side->opponent;
-    if (!withinReach(*side, row->reach)) return false;
-    for (const stage::Image* pose : passesOver) {
-      if (opponent.shows(*pose)) return false;
-    }
+    if (!withinReach(*side, row->reach) || showsAny(opponent, passesOver)) return false;
     return !(row->missesFallingOpponent && opponentFall->enabled());
   }
 
@@ -57,17 +50,10 @@ struct Strike {
 };
 
 void installStrike(const fight::Side& side, const StrikeRow& row) {
-  stage::Timer& timer = side.timer(row.timer);
-  if (timer.interval() != row.intervalMs) throw std::logic_error("interval of " + timer.name() + " differs");
+  stage::Timer& timer = moveTimer(side, row.timer, row.intervalMs);
   const fight::Side& opponent = *side.opponent;
-  Strike strike{&row,
-                &side,
-                {},
-                &opponent.timer("FallTimer"),
-                &opponent.timer(row.reaction == Reaction::Hurt ? "HurtTimer" : "FallTimer")};
-  if (row.missesLowOpponent) {
-    for (std::string_view pose : kLowPoses) strike.passesOver.push_back(&opponent.pose(pose));
-  }
+  const Strike strike{&row, &side, row.missesLowOpponent ? posesOf(opponent, kLowPoses) : PoseSet{},
+                      &opponent.timer("FallTimer"), &reactionTimer(opponent, row.reaction)};
   stage::Image& start = row.low ? side.duck : side.stand;
   PoseSteps{&side,
             &timer,

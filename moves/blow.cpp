@@ -2,10 +2,8 @@
 
 namespace vantorra::moves {
 
-bool withinReach(const fight::Side& striker, int reach) {
-  const fight::Side& player1 = striker.number == 1 ? striker : *striker.opponent;
-  const fight::Side& player2 = *player1.opponent;
-  return player1.left() > player2.left() - reach;
+stage::Timer& reactionTimer(const fight::Side& defender, Reaction reaction) {
+  return defender.timer(reaction == Reaction::Hurt ? "HurtTimer" : "FallTimer");
 }
 
 void landCleanBlow(const fight::Side& defender, stage::Timer& reaction, int damage, int award) {

@@ -1,6 +1,4 @@
-#include <stdexcept>
-#include <string>
-
+#include "moves/move_timer.h"
 #include "moves/moves.h"
 
 namespace vantorra::moves {
@@ -42,18 +40,14 @@ struct FloatDash {
   void move() const {
     if (dash == Dash::Backward) {
       side->moveBack(kStep);
-    } else if (side->gapAhead() > kForwardStopGap) {
-      side->moveForward(kStep);
+    } else {
+      side->closeIn(kStep, kForwardStopGap);
     }
   }
 
   bool arrived() const { return dash == Dash::Backward ? !side->insideBackEdge() : side->gapAhead() < kForwardEndGap; }
 
-  void stop() const {
-    timer->setEnabled(false);
-    side->show(side->stand);
-    side->floatSteps = 0;
-  }
+  void stop() const { endCountedMove(*side, *timer, side->floatSteps); }
 
   void tick() const {
     if (side->floatSteps >= kMostSteps) {
@@ -75,8 +69,7 @@ struct FloatDash {
 };
 
 void installDash(const fight::Side& side, const DashRow& row) {
-  stage::Timer& timer = side.timer(row.timer);
-  if (timer.interval() != row.intervalMs) throw std::logic_error("interval of " + timer.name() + " differs");
+  stage::Timer& timer = moveTimer(side, row.timer, row.intervalMs);
   const FloatDash dash{row.dash, &side, &timer, &side.pose("Float1"), &side.pose("Float2")};
   timer.onTick = [dash] { dash.tick(); };
 }

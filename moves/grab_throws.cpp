@@ -1,6 +1,5 @@
-#include <stdexcept>
-#include <string>
-
+#include "moves/blow.h"
+#include "moves/move_timer.h"
 #include "moves/moves.h"
 #include "moves/pose_steps.h"
 
@@ -18,7 +17,7 @@ struct GrappleRow {
   std::string_view frame1, frame2;
   int reach;                     // the gap must be narrower for the move to land
   bool sparesFallingOrSlashing;  // misses a falling opponent and one winding up a super slash
-  std::string_view reaction;     // the opponent's reaction timer a landing starts
+  Reaction reaction;             // the opponent's reaction a landing starts
   int damage;                    // health a landing takes from the opponent
   int opponentAward, attackerAward;
   std::string_view followUp;  // the fighter's own timer a landing starts
@@ -26,10 +25,10 @@ struct GrappleRow {
 
 constexpr GrappleRow kGrapples[] = {
     // move, timer, interval, frames, reach, spares, reaction, damage, opponent's and attacker's award, follow-up
-    {Grapple::Grab, "GrabTimer", 225, "Grab1", "Grab2", 700, false, "HurtTimer", 0, 0, 0, "SuperComboTimer"},
-    {Grapple::Throw, "ThrowTimer", 250, "Throw1", "Throw2", 700, true, "FallTimer", 360, 1080, 175,
+    {Grapple::Grab, "GrabTimer", 225, "Grab1", "Grab2", 700, false, Reaction::Hurt, 0, 0, 0, "SuperComboTimer"},
+    {Grapple::Throw, "ThrowTimer", 250, "Throw1", "Throw2", 700, true, Reaction::Fall, 360, 1080, 175,
      "FloatBackwardTimer"},
-    {Grapple::KickThrow, "KickThrowTimer", 252, "KickThrow1", "KickThrow2", 700, true, "HurtTimer", 0, 0, 0,
+    {Grapple::KickThrow, "KickThrowTimer", 252, "KickThrow1", "KickThrow2", 700, true, Reaction::Hurt, 0, 0, 0,
      "MultiKickTimer"},
 };
 
@@ -47,10 +46,8 @@ struct GrappleMove {
   stage::Image* explosion;  // the one over the opponent
   stage::Timer* boom;
 
-  // Both sides ask the one-sided question of the strikes: does Player 2's Left
-  // lie less than reach right of Player 1's? gapAhead is that gap for either side.
   bool takesHold() const {
-    if (side->gapAhead() >= row->reach) return false;
+    if (!withinReach(*side, row->reach)) return false;
     if (!row->sparesFallingOrSlashing) return true;
     return !opponentFall->enabled() && !side->opponent->shows(*opponentSlashWindUp);
   }
@@ -70,10 +67,7 @@ struct GrappleMove {
       explosion->setLeft(opponent.left());  // placed before it shows, so it appears over the opponent
       explosion->setVisible(true);
     }
-    opponent.show(opponent.hurt);
-    reaction->setEnabled(true);
-    opponent.health = fight::add16(opponent.health, -row->damage);
-    opponent.award(row->opponentAward);
+    landCleanBlow(opponent, *reaction, row->damage, row->opponentAward);
     switch (row->move) {
       case Grapple::Grab:
         // The grab steps in whatever the gap, and its super combo deals the damage.
@@ -83,7 +77,7 @@ struct GrappleMove {
       case Grapple::KickThrow:
         // The multi kick deals the damage, from no nearer than the closing gap.
         followUp->setEnabled(true);
-        if (side->gapAhead() > kKickThrowCloseGap) side->moveForward(kClosingStep);
+        side->closeIn(kClosingStep, kKickThrowCloseGap);
         break;
       case Grapple::Throw:
         // The thrower floats away from the opponent, unless its back is at the edge already.
@@ -105,12 +99,11 @@ struct GrappleMove {
 };
 
 void installGrapple(const fight::Side& side, const GrappleRow& row) {
-  stage::Timer& timer = side.timer(row.timer);
-  if (timer.interval() != row.intervalMs) throw std::logic_error("interval of " + timer.name() + " differs");
+  stage::Timer& timer = moveTimer(side, row.timer, row.intervalMs);
   const fight::Side& opponent = *side.opponent;
   const GrappleMove move{&row,
                          &side,
-                         &opponent.timer(row.reaction),
+                         &reactionTimer(opponent, row.reaction),
                          &side.timer(row.followUp),
                          &opponent.timer("FallTimer"),
                          &opponent.pose("SuperSlash1"),
@@ -129,8 +122,7 @@ void installGrapple(const fight::Side& side, const GrappleRow& row) {
 // The one explosion timer serves both sides: its tick hides both images,
 // whichever throw showed them.
 void installExplosion(fight::Fight& fight) {
-  stage::Timer& boom = fight.timer("InvisibleBoom");
-  if (boom.interval() != kBoomIntervalMs) throw std::logic_error("interval of InvisibleBoom differs");
+  stage::Timer& boom = checkInterval(fight.timer("InvisibleBoom"), kBoomIntervalMs);
   boom.onTick = [&left = fight.image("LeftExplode"), &right = fight.image("RightExplode"), &boom] {
     left.setVisible(false);
     right.setVisible(false);

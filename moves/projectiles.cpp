@@ -1,10 +1,9 @@
 #include <array>
-#include <stdexcept>
-#include <string>
-#include <vector>
 
 #include "moves/blow.h"
+#include "moves/move_timer.h"
 #include "moves/moves.h"
+#include "moves/pose_sets.h"
 #include "stage/color.h"
 
 namespace vantorra::moves {
@@ -30,10 +29,10 @@ constexpr std::string_view kCastingTimer = "FireBallTimer";
 constexpr int kCastingIntervalMs = 1000;
 constexpr std::string_view kCastingPoses[] = {"Projectile1", "Projectile2", "Projectile3"};
 
-// A thrown ball flies over low, floating and spinning defenders.
+// A thrown ball flies over low, floating and spinning defenders: the low
+// poses, the defender's float poses and the spin kick's shared pictures.
+constexpr std::string_view kFloatPoses[] = {"Float1", "Float2"};
 constexpr std::string_view kSharedPosesBallPassesOver[] = {"SpinKick1", "SpinKick2", "SpinKick3", "SpinKick4"};
-constexpr std::string_view kPosesBallPassesOver[] = {"Duck",     "LowCut2", "LowCut1", "LowKick1",
-                                                     "LowKick2", "Float1",  "Float2"};
 
 // The collision check samples the flying objects ten times a second. The Left
 // side's object meets the Right side's when its Left lies this near the other's.
@@ -60,12 +59,6 @@ constexpr CollisionRow kCollisions[] = {
     {Flying::FireBall, Flying::Ball, false, true},
     {Flying::FireBall, Flying::FireBall, true, true},
 };
-
-stage::Timer& timerWithInterval(const fight::Side& side, std::string_view name, int intervalMs) {
-  stage::Timer& timer = side.timer(name);
-  if (timer.interval() != intervalMs) throw std::logic_error("interval of " + timer.name() + " differs");
-  return timer;
-}
 
 // One side's flying object with the timers that fly it.
 struct Flyer {
@@ -98,7 +91,7 @@ Flyer makeFlyer(const fight::Side& side, const FlightRow& row, stage::Image& ima
   return Flyer{&side,
                &row,
                &image,
-               &timerWithInterval(side, row.timer, row.intervalMs),
+               &moveTimer(side, row.timer, row.intervalMs),
                casting,
                parkedAt,
                &side.pose(row.frame1),
@@ -113,15 +106,12 @@ struct Flight {
   stage::Timer* defenderHurt;
   int fliesShortOf;
   int landsAt;
-  std::vector<stage::Image*> passesOver;  // defender poses the object misses
-  stage::Screen* lightens;                // the fireball's end turns the screen white again
+  PoseSet passesOver;       // defender poses the object misses
+  stage::Screen* lightens;  // the fireball's end turns the screen white again
 
   bool strikes() const {
-    if (!inWindow(flyer.left(), defender->left(), flyer.row->windowBehind, flyer.row->windowAhead)) return false;
-    for (const stage::Image* pose : passesOver) {
-      if (defender->shows(*pose)) return false;
-    }
-    return true;
+    return inWindow(flyer.left(), defender->left(), flyer.row->windowBehind, flyer.row->windowAhead) &&
+           !showsAny(*defender, passesOver);
   }
 
   void tick() const {
@@ -180,16 +170,17 @@ struct SideFlyers {
 
 SideFlyers installFor(const fight::Side& side) {
   const fight::Side& opponent = *side.opponent;
-  stage::Timer& casting = timerWithInterval(side, kCastingTimer, kCastingIntervalMs);
+  stage::Timer& casting = moveTimer(side, kCastingTimer, kCastingIntervalMs);
   SideFlyers flyers{makeFlyer(side, kBallFlight, side.ball, side.parkedBall, nullptr),
                     makeFlyer(side, kFireBallFlight, side.fireBall, side.parkedFireBall, &casting)};
 
   stage::Timer& opponentHurt = opponent.timer("HurtTimer");
-  Flight ball{flyers.ball, &opponent, &opponentHurt, side.ballLandsAt, side.ballLandsAt, {}, nullptr};
+  Flight ball{flyers.ball, &opponent, &opponentHurt, side.ballLandsAt, side.ballLandsAt, posesOf(opponent, kLowPoses),
+              nullptr};
+  for (stage::Image* pose : posesOf(opponent, kFloatPoses)) ball.passesOver.push_back(pose);
   for (std::string_view pose : kSharedPosesBallPassesOver) {
     ball.passesOver.push_back(&side.screen.get<stage::Image>(pose));
   }
-  for (std::string_view pose : kPosesBallPassesOver) ball.passesOver.push_back(&opponent.pose(pose));
   flyers.ball.flight->onTick = [ball] { ball.tick(); };
 
   // A fireball passes over nothing.
@@ -222,8 +213,7 @@ void checkCollisions(const SideFlyers& left, const SideFlyers& right) {
 void installProjectiles(fight::Fight& fight) {
   const SideFlyers left = installFor(fight.left);
   const SideFlyers right = installFor(fight.right);
-  stage::Timer& collisions = fight.timer(kCollisionTimer);
-  if (collisions.interval() != kCollisionIntervalMs) throw std::logic_error("interval of BallSmashTimer differs");
+  stage::Timer& collisions = checkInterval(fight.timer(kCollisionTimer), kCollisionIntervalMs);
   collisions.onTick = [left, right] { checkCollisions(left, right); };
 }
 

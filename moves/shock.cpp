@@ -1,6 +1,5 @@
-#include <stdexcept>
-
 #include "moves/blow.h"
+#include "moves/move_timer.h"
 #include "moves/moves.h"
 
 namespace vantorra::moves {
@@ -26,11 +25,7 @@ struct Shock {
   stage::Image* pose2;
   stage::Timer* opponentHurt;
 
-  void end() const {
-    side->show(side->stand);
-    timer->setEnabled(false);
-    side->shock = 0;
-  }
+  void end() const { endCountedMove(*side, *timer, side->shock); }
 
   void tick() const {
     if (side->shock > kShock.lastFrame) {
@@ -59,8 +54,7 @@ struct Shock {
 
 void installShock(fight::Fight& fight) {
   for (const fight::Side* side : fight.sides()) {
-    stage::Timer& timer = side->timer(kShock.timer);
-    if (timer.interval() != kShock.intervalMs) throw std::logic_error("interval of " + timer.name() + " differs");
+    stage::Timer& timer = moveTimer(*side, kShock.timer, kShock.intervalMs);
     const Shock shock{side, &timer, &side->pose(kShock.pose1), &side->pose(kShock.pose2),
                       &side->opponent->timer("HurtTimer")};
     timer.onTick = [shock] { shock.tick(); };

@@ -1,26 +1,13 @@
 #include <array>
-#include <stdexcept>
-#include <string>
 
 #include "moves/blow.h"
+#include "moves/move_timer.h"
 #include "moves/moves.h"
 
 // The super moves count their progress in a counter of their own: the slash
 // and the combo never look at their own fighter's pose.
 namespace vantorra::moves {
 namespace {
-
-enum class Reaction { Hurt, Fall };
-
-stage::Timer& reactionTimer(const fight::Side& defender, Reaction reaction) {
-  return defender.timer(reaction == Reaction::Hurt ? "HurtTimer" : "FallTimer");
-}
-
-stage::Timer& moveTimer(const fight::Side& side, std::string_view name, int intervalMs) {
-  stage::Timer& timer = side.timer(name);
-  if (timer.interval() != intervalMs) throw std::logic_error("interval of " + timer.name() + " differs");
-  return timer;
-}
 
 // The super slash: a wind-up on a black screen, then one heavy blow that
 // knocks the opponent down. Its counter is not reset when it starts, so a
@@ -50,9 +37,7 @@ void installSlash(const fight::Side& side) {
       if (withinReach(side, kSlash.reach)) landBlow(*side.opponent, fall, kSlash.blow);
     } else {
       side.screen.setBackColor(stage::colors::kWhite);
-      timer.setEnabled(false);
-      side.show(side.stand);
-      side.slash = 0;
+      endCountedMove(side, timer, side.slash);
     }
   };
 }
@@ -107,7 +92,7 @@ struct Spin {
   }
 
   // How far in front of the spinner the opponent's ball lies.
-  int ballAhead() const { return (side->opponent->ball.left() - side->left()) * -side->backward; }
+  int ballAhead() const { return side->aheadOf(side->opponent->ball.left()); }
 
   // Spent as a collision spends it: parked, its thrower standing again.
   void sweepBall() const {
@@ -119,10 +104,8 @@ struct Spin {
   }
 
   void end() const {
-    side->show(side->stand);
-    side->tornado = 0;
+    endCountedMove(*side, *timer, side->tornado);
     side->screen.setBackColor(stage::colors::kWhite);
-    timer->setEnabled(false);
     tornado->setVisible(false);
   }
 };
@@ -183,12 +166,10 @@ void installCombo(const fight::Side& side) {
       if (!withinReach(side, kCombo.reach)) return;
       side.combo = fight::add16(side.combo, 1);
       landCleanBlow(*side.opponent, *phase.reaction, phase.row->damage, phase.row->award);
-      if (side.gapAhead() > kCombo.followWhileGapAbove) side.moveForward(kCombo.followStep);
+      side.closeIn(kCombo.followStep, kCombo.followWhileGapAbove);
       return;
     }
-    side.show(side.stand);
-    timer.setEnabled(false);
-    side.combo = 0;
+    endCountedMove(side, timer, side.combo);
   };
 }
 

@@ -1,5 +1,4 @@
-#include <stdexcept>
-
+#include "moves/move_timer.h"
 #include "moves/moves.h"
 
 // Each side's tornado follows its fighter and flickers between the two
@@ -12,8 +11,7 @@ constexpr int kTornadoIntervalMs = 100;
 constexpr int kTornadoOffset = 850;  // the tornado's Left lies this far left of its fighter's
 
 void installFollower(fight::Fight& fight, const fight::Side& side) {
-  stage::Timer& timer = side.timer("TornadoTimer");
-  if (timer.interval() != kTornadoIntervalMs) throw std::logic_error("interval of " + timer.name() + " differs");
+  stage::Timer& timer = moveTimer(side, "TornadoTimer", kTornadoIntervalMs);
   stage::Image& tornado = side.playerObject<stage::Image>("Tornado#");
   stage::Image& first = fight.image("LeftTornado");
   stage::Image& second = fight.image("RightTornado");

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "fight/side.h"
+
+namespace vantorra::moves {
+
+// The opponent's poses that a high strike passes over, by the side's naming.
+inline constexpr std::string_view kLowPoses[] = {"Duck", "LowCut2", "LowCut1", "LowKick1", "LowKick2"};
+
+// Poses looked up once, when a move is installed, and tested on its ticks.
+using PoseSet = std::vector<stage::Image*>;
+
+// The side's poses of these names, by the side's naming: "Duck" is LeftDuck or RightDuck.
+PoseSet posesOf(const fight::Side& side, std::span<const std::string_view> names);
+
+bool showsAny(const fight::Side& side, const PoseSet& poses);
+
+}  // namespace vantorra::moves
