@@ -7,11 +7,7 @@ namespace {
 class QuietPlatform : public vantorra::stage::Platform {
  public:
   void showMessage(const std::string&) override {}
-  double nextRandom() override { return random_.next(); }
   void endProgram() override {}
-
- private:
-  vantorra::stage::FixedSequenceRandom random_;
 };
 
 // One whole round on the fight screen, 99 clock steps of 1.4 s, at 1 ms steps

@@ -9,6 +9,8 @@ Fight::Fight(stage::Stage& stage_)
       right(describeSide(2, screen, state)) {
   left.opponent = &right;
   right.opponent = &left;
+  // The fight state lives beside the screen's objects, so every snapshot carries it too.
+  stage.keepInSnapshots<FightState>(state, firstDifference);
 }
 
 }  // namespace vantorra::fight

@@ -22,4 +22,13 @@ const std::vector<VariableRow>& variables() {
 
 #undef VANTORRA_VARIABLE
 
+std::string firstDifference(const FightState& a, const FightState& b) {
+  for (const VariableRow& row : variables()) {
+    if (a.*row.member != b.*row.member) {
+      return std::string(row.name) + ": " + std::to_string(a.*row.member) + " / " + std::to_string(b.*row.member);
+    }
+  }
+  return "";
+}
+
 }  // namespace vantorra::fight

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +43,10 @@ struct VariableRow {
 };
 // Every variable by its name, in the order above.
 const std::vector<VariableRow>& variables();
+
+// The first variable in which two fight states differ, with both values
+// ("Player1healthInt: 3500 / 3450"); empty when they are equal.
+std::string firstDifference(const FightState& a, const FightState& b);
 
 inline constexpr std::int16_t kFull = 3500;
 

@@ -40,7 +40,6 @@ class Shell : public stage::Platform {
   std::function<void(int)> onZoomChanged;
 
   void showMessage(const std::string& text) override;
-  double nextRandom() override { return random_.next(); }
   void endProgram() override;
 
  private:
@@ -55,7 +54,6 @@ class Shell : public stage::Platform {
   void deliverWaitingKeys();
   void stepZoom(ZoomStep step);
 
-  stage::FixedSequenceRandom random_;
   game::Game game_;
   std::unique_ptr<ScreenWindow> fightWindow_;
   std::unique_ptr<ScreenWindow> titleWindow_;

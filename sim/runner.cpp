@@ -45,13 +45,11 @@ class Runner::SimPlatform : public stage::Platform {
       runner_.atMessageBox_[name] = runner_.readable_.read(name).value_or("");
     }
   }
-  double nextRandom() override {
-    if (!overrides.empty()) {
-      const double value = overrides.front();
-      overrides.pop_front();
-      return value;
-    }
-    return sequence_.next();
+  std::optional<double> scriptedRandom() override {
+    if (overrides.empty()) return std::nullopt;
+    const double value = overrides.front();
+    overrides.pop_front();
+    return value;
   }
   void endProgram() override {
     runner_.out_ << "end\n";
@@ -62,7 +60,6 @@ class Runner::SimPlatform : public stage::Platform {
 
  private:
   Runner& runner_;
-  stage::FixedSequenceRandom sequence_;
 };
 
 Runner::Runner(std::ostream& out, std::ostream& err)
@@ -208,6 +205,16 @@ void Runner::execute(const std::string& line) {
     std::string text;
     for (std::size_t i = 1; i < w.size(); ++i) text += w[i] + '=' + readOrFail(w[i]) + '\n';
     out_ << text;
+  } else if (command == "save") {
+    need(1);
+    stage.save(snapshots_[w[1]]);
+  } else if (command == "restore") {
+    need(1);
+    const auto saved = snapshots_.find(w[1]);
+    if (saved == snapshots_.end()) throw ScriptError{"no snapshot saved as " + w[1]};
+    stage.restore(saved->second);
+    // The program runs again if the snapshot was taken before it ended.
+    log_.ended = stage.ended();
   } else if (command == "dump") {
     need(0);
     for (const std::string& name : readable_.names()) out_ << name << '=' << readOrFail(name) << '\n';

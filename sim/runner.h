@@ -43,6 +43,7 @@ class Runner {
   std::unique_ptr<game::Game> game_;
   Readable readable_;
   std::map<std::string, std::string, std::less<>> atMessageBox_;
+  std::map<std::string, stage::Snapshot, std::less<>> snapshots_;
   stage::VirtualTime step_ = stage::kUnitsPerMs;
   int lineNumber_ = 0;
   bool failed_ = false;

@@ -47,7 +47,11 @@ class SoakPlatform : public stage::Platform {
     if (seed) seeded_.emplace(*seed);
   }
   void showMessage(const std::string& text) override { result = text; }
-  double nextRandom() override { return seeded_ ? seeded_->next() : unseeded_.next(); }
+  // A seed replaces the game's fixed sequence for the whole soak.
+  std::optional<double> scriptedRandom() override {
+    if (seeded_) return seeded_->next();
+    return std::nullopt;
+  }
   void endProgram() override { ended = true; }
 
   std::optional<std::string> result;
@@ -55,7 +59,6 @@ class SoakPlatform : public stage::Platform {
 
  private:
   std::optional<SeededRandom> seeded_;
-  stage::FixedSequenceRandom unseeded_;
 };
 
 bool bothControllersOn(fight::Fight& fight) {

@@ -33,7 +33,16 @@ Clock::Entry Clock::pop() {
   return entry;
 }
 
-void Clock::schedule(Timer& timer, VirtualTime due) { push(Entry{due, timer.order_, &timer, timer.generation_}); }
+void Clock::schedule(Timer& timer, VirtualTime due) {
+  timer.due_ = due;
+  push(Entry{due, timer.order_, &timer, timer.generation_});
+}
+
+void Clock::restore(VirtualTime now, bool halted) {
+  now_ = now;
+  halted_ = halted;
+  heap_.clear();
+}
 
 void Clock::advance(VirtualTime step) {
   // A step never starts inside a tick: the virtual clock stands still while a

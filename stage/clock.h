@@ -29,6 +29,9 @@ class Clock {
   // After halt no further tick is delivered: the program has ended.
   void halt() { halted_ = true; }
   bool halted() const { return halted_; }
+  // For a snapshot being restored: the time and end flag come back and every
+  // pending tick is dropped; the timers then book theirs anew.
+  void restore(VirtualTime now, bool halted);
 
  private:
   friend class Timer;

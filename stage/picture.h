@@ -11,6 +11,7 @@ struct Picture {
   std::string imageName;  // the image it was made for, which names its bitmap
   int widthPx;
   int heightPx;
+  int serial = 0;  // its place among its screen's pictures, which a snapshot names it by
 };
 
 }  // namespace vantorra::stage

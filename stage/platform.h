@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vantorra::stage {
@@ -11,8 +12,10 @@ class Platform {
   virtual ~Platform() = default;
   // A modal box titled "Vantorra" with one OK button; returns when it is closed.
   virtual void showMessage(const std::string& text) = 0;
-  // A number uniform in [0, 1).
-  virtual double nextRandom() = 0;
+  // A number in [0, 1) to draw instead of the next of the random source, or
+  // none. The source itself belongs to the game, so that a snapshot holds its
+  // position. Only the headless runner chooses numbers: a script's rnd, a soak's seed.
+  virtual std::optional<double> scriptedRandom() { return std::nullopt; }
   // The program ends: all screens close. The Stage has already stopped every event.
   virtual void endProgram() = 0;
 };
@@ -21,6 +24,9 @@ class Platform {
 class FixedSequenceRandom {
  public:
   double next();
+  // Where in the sequence the source stands; a snapshot keeps it.
+  std::uint32_t position() const { return state_; }
+  void setPosition(std::uint32_t position) { state_ = position & 0xFFFFFFu; }
 
  private:
   std::uint32_t state_ = 0x0050000u;  // the same start value every launch

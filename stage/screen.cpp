@@ -12,7 +12,8 @@ void Screen::setBackColor(Color color) {
 }
 
 const Picture* Screen::makePicture(std::string imageName, int widthPx, int heightPx) {
-  pictures_.push_back(std::make_unique<Picture>(Picture{std::move(imageName), widthPx, heightPx}));
+  const int serial = static_cast<int>(pictures_.size());
+  pictures_.push_back(std::make_unique<Picture>(Picture{std::move(imageName), widthPx, heightPx, serial}));
   return pictures_.back().get();
 }
 

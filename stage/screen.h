@@ -50,6 +50,11 @@ class Screen {
   }
   // A new picture owned by this screen, distinct from every other.
   const Picture* makePicture(std::string imageName, int widthPx, int heightPx);
+  // The picture with the given serial, or null when this screen made none such.
+  const Picture* picture(int serial) const {
+    return serial >= 0 && static_cast<std::size_t>(serial) < pictures_.size() ? pictures_[serial].get() : nullptr;
+  }
+  bool owns(const Picture* picture) const { return picture != nullptr && this->picture(picture->serial) == picture; }
 
   Object* find(std::string_view name) const;
   // For wiring the logic to its objects: a missing name is a programming error.

@@ -24,6 +24,11 @@ void Stage::show(Screen& screen) {
 
 void Stage::hide(Screen& screen) { screen.setVisible(false); }
 
+double Stage::random() {
+  if (const auto scripted = platform_.scriptedRandom()) return *scripted;
+  return random_.next();
+}
+
 void Stage::end() {
   if (ended()) return;
   clock_.halt();

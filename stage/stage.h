@@ -1,10 +1,16 @@
 #pragma once
 
+#include <cstddef>
+#include <cstring>
+#include <functional>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "stage/clock.h"
 #include "stage/platform.h"
 #include "stage/screen.h"
+#include "stage/snapshot.h"
 
 namespace vantorra::stage {
 
@@ -32,7 +38,7 @@ class Stage {
   void refresh(Screen& screen) { screen.requestRepaint(); }
 
   void messageBox(const std::string& text) { platform_.showMessage(text); }
-  double random() { return platform_.nextRandom(); }
+  double random();
   void end();
   bool ended() const { return clock_.halted(); }
 
@@ -43,8 +49,43 @@ class Stage {
   void click(CommandButton& button);
   void advance(VirtualTime step) { clock_.advance(step); }
 
+  // Snapshots of the whole game, taken and restored between steps (inside a
+  // tick both throw std::logic_error). Restoring one taken of another kind of
+  // stage throws std::invalid_argument and changes nothing.
+  Snapshot save() const;
+  void save(Snapshot& into) const;  // reuses the snapshot's storage: no allocation once warm
+  void restore(const Snapshot& snapshot);
+  // The first value in which two snapshots of this stage differ, named and
+  // with both values ("FightScreen.Player1.Left: 3000 / 3100"); empty when equal.
+  std::string firstDifference(const Snapshot& a, const Snapshot& b) const;
+
+  // State the logic keeps beside the objects (the fight state) joins every
+  // snapshot. It must be a plain value without padding that outlives the
+  // stage's use; describe names the first difference of two values, or gives
+  // an empty text when they are equal.
+  template <class T>
+  void keepInSnapshots(T& state, std::function<std::string(const T&, const T&)> describe) {
+    static_assert(std::is_trivially_copyable_v<T> && std::has_unique_object_representations_v<T>);
+    blocks_.push_back(
+        StateBlock{reinterpret_cast<std::byte*>(&state), sizeof(T), [describe](const std::byte* a, const std::byte* b) {
+                     T first, second;
+                     std::memcpy(&first, a, sizeof(T));
+                     std::memcpy(&second, b, sizeof(T));
+                     return describe(first, second);
+                   }});
+  }
+
  private:
+  struct StateBlock {
+    std::byte* data;
+    std::size_t size;
+    std::function<std::string(const std::byte*, const std::byte*)> describe;
+  };
+  std::size_t blockBytes() const;
+
   Platform& platform_;
+  FixedSequenceRandom random_;
+  std::vector<StateBlock> blocks_;
   Clock clock_;
   Screen fight_;
   Screen title_;

@@ -25,4 +25,12 @@ void Timer::startWithScreen() {
   clock_.schedule(*this, clock_.now() + milliseconds(intervalMs_));
 }
 
+VirtualTime Timer::due() const { return enabled_ && screen().loaded() ? due_ : kNotScheduled; }
+
+void Timer::restore(bool enabled, VirtualTime due) {
+  enabled_ = enabled;
+  ++generation_;
+  if (enabled_ && due != kNotScheduled) clock_.schedule(*this, due);
+}
+
 }  // namespace vantorra::stage

@@ -24,6 +24,13 @@ class Timer : public Object {
   // Called by the screen when it loads: a timer enabled by then starts running.
   void startWithScreen();
 
+  // When the pending tick falls due, or kNotScheduled when none is pending
+  // (disabled, or its screen not loaded yet).
+  static constexpr VirtualTime kNotScheduled = -1;
+  VirtualTime due() const;
+  // For a snapshot being restored, after the clock has dropped every pending tick.
+  void restore(bool enabled, VirtualTime due);
+
   std::function<void()> onTick;
 
  private:
@@ -35,6 +42,7 @@ class Timer : public Object {
   bool enabled_;
   std::uint32_t generation_ = 0;  // bumped on every enable and disable: older entries are stale
   std::uint64_t lastStep_ = 0;    // the step it last ticked in
+  VirtualTime due_ = 0;           // of the tick booked last
 };
 
 }  // namespace vantorra::stage

@@ -15,9 +15,9 @@ namespace {
 class QueuedRandomPlatform : public stage::Platform {
  public:
   void showMessage(const std::string&) override {}
-  double nextRandom() override {
+  std::optional<double> scriptedRandom() override {
     ++draws;
-    if (queued.empty()) return random_.next();
+    if (queued.empty()) return std::nullopt;
     const double value = queued.front();
     queued.pop_front();
     return value;
@@ -26,9 +26,6 @@ class QueuedRandomPlatform : public stage::Platform {
 
   std::deque<double> queued;
   int draws = 0;
-
- private:
-  stage::FixedSequenceRandom random_;
 };
 
 // The r that gives choice number n, and the r that gives coin c.

@@ -112,6 +112,10 @@ TEST(Runner, EveryMalformedLineStopsWithStatusTwoAndChangesNothing) {
       "click NoSuchButton",              // unknown button
       "click Player1",                   // not a button
       "click",                           // wrong argument count
+      "save",                            // wrong argument count
+      "save a b",                        // wrong argument count
+      "restore",                         // wrong argument count
+      "restore never",                   // nothing saved under that name
   };
   RunnerRig fresh;
   const std::string freshDump = fresh.play("wait 20\ndump\n").out;
@@ -409,12 +413,39 @@ TEST(Runner, TheEndIsPrintedWhenTheGameEnds) {
   EXPECT_EQ(outcome.out, "end\n");
 }
 
+// The same input after a restore plays the same game again, byte for byte,
+// through a knock-out, the title screen, a CPU controller and the end.
+TEST(Runner, AfterARestoreTheSameInputGivesTheSameDump) {
+  const std::string play =
+      "key 39\nkeydown 40\nwait 130\nkeyup 40\nkey 45\nwait 80\nkey 68\nkey 71\nwait 333\n"
+      "click Player2CPUButton\nwait 2000\nset Player2healthInt 0\nwait 150\nclick HumanHuman\n"
+      "key 37\nkey 37\nkey 39\nkey 35\nwait 900\nclick Player1CPUButton\nwait 3000\n"
+      "set Player1healthInt -5\nwait 100\nclick End\nwait 50\ndump\n";
+  auto withoutMessageBox = [](const std::string& text) {
+    std::string kept;
+    for (const std::string& line : lines(text)) {
+      if (!line.starts_with("MessageBox.")) kept += line + '\n';
+    }
+    return kept;
+  };
+  RunnerRig rig;
+  ASSERT_EQ(rig.play("wait 500\nkey 65\nwait 40\nsave start\n").status, 0);
+  const Outcome first = rig.play(play);
+  ASSERT_EQ(first.status, 0) << first.err;
+  ASSERT_NE(first.out.find("Ended=true"), std::string::npos);
+  const Outcome second = rig.play("restore start\n" + play);
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(withoutMessageBox(second.out), withoutMessageBox(first.out));
+  EXPECT_NE(second.out, first.out);  // the platform's message-box count went on
+}
+
 // Lines of every kind, well formed or not, in random order: the runner only
 // ever answers 0, 1 or 2 and stays usable.
 TEST(Runner, NeverCrashesOnGarbage) {
   const std::vector<std::string> commands{
       "wait", "step",   "keydown", "keyup", "key", "click", "rnd", "set",
-      "pose", "expect", "print",   "dump",  "#",   "",      "x",   "AtMessageBox.time"};
+      "pose", "expect", "print",   "dump",  "#",   "",      "x",   "AtMessageBox.time",
+      "save", "restore"};
   std::vector<std::string> words = lines(
       "0\n1\n17\n-1\n65535\n65536\n32767\n-32768\n32768\n1e3\n0.5\n0.99\nframe\ntrue\nfalse\n0x10\n+5\n"
       "99999999999999999999999\nnan\n-0\n#\n=\n.\n..\nTitle.\ntime\nPlayer1\nPlayer1.Left\nPlayer1.Picture\n"
