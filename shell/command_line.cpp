@@ -34,6 +34,16 @@ CommandLine readCommandLine(const QStringList& arguments) {
   parser.addOption(help);
   parser.addOption(version);
   parser.addOption(scale);
+  const QCommandLineOption replay(
+      QStringLiteral("replay"),
+      QStringLiteral("Show a recorded round (a runner script) at real speed; the keyboard does nothing."),
+      QStringLiteral("FILE"));
+  const QCommandLineOption dumpAtResult(QStringLiteral("dump-at-result"),
+                                        QStringLiteral("Write the state at every result to FILE, as the "
+                                                       "runner's dump prints it."),
+                                        QStringLiteral("FILE"));
+  parser.addOption(replay);
+  parser.addOption(dumpAtResult);
 
   if (!parser.parse(arguments)) return usageError(parser.errorText());
   if (parser.isSet(help)) {
@@ -64,6 +74,8 @@ CommandLine readCommandLine(const QStringList& arguments) {
     }
     options.zoom = zoom;
   }
+  options.replay = parser.value(replay);
+  options.dumpAtResult = parser.value(dumpAtResult);
   CommandLine result;
   result.run = options;
   return result;

@@ -12,6 +12,8 @@ inline constexpr int kLargestZoom = 4;
 // What the player asked for on the command line.
 struct LaunchOptions {
   std::optional<int> zoom;  // --scale N; unset: the remembered zoom
+  QString replay;           // --replay FILE: shows a recording instead of a game; empty: none
+  QString dumpAtResult;     // --dump-at-result FILE: the state at every result; empty: none
 };
 
 // The outcome of reading the command line: either the game runs with the

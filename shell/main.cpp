@@ -3,13 +3,18 @@
 #include <QScreen>
 #include <QSettings>
 #include <cstdio>
+#include <iostream>
+#include <variant>
 
 #include "shell/command_line.h"
+#include "shell/recording_folder.h"
+#include "shell/replay_script.h"
 #include "shell/shell.h"
 #include "shell/x11_auto_repeat.h"
 #include "shell/zoom_setting.h"
 
 // vantorra: the fight screen opens and the first round starts at once.
+// vantorra --replay FILE: shows a recorded round instead.
 int main(int argc, char** argv) {
   // The command line first: --help and --version need no display.
   QStringList arguments;
@@ -18,6 +23,16 @@ int main(int argc, char** argv) {
   std::fputs(qPrintable(commandLine.output), stdout);
   std::fputs(qPrintable(commandLine.error), stderr);
   if (!commandLine.run) return commandLine.exitStatus;
+  // A bad recording is refused before any window opens.
+  std::optional<vantorra::shell::ReplayScript> replay;
+  if (const QString& file = commandLine.run->replay; !file.isEmpty()) {
+    auto loaded = vantorra::shell::loadReplay(file.toStdString());
+    if (const auto* error = std::get_if<std::string>(&loaded)) {
+      std::cerr << "vantorra: " << file.toStdString() << ": " << *error << '\n';
+      return 2;
+    }
+    replay = std::get<vantorra::shell::ReplayScript>(std::move(loaded));
+  }
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vantorra"));
@@ -45,6 +60,12 @@ int main(int argc, char** argv) {
     vantorra::shell::rememberZoom(settings, chosen);
     settings.sync();
   };
+  if (replay) {
+    shell.replay(std::move(*replay));
+  } else {
+    shell.recordInto(vantorra::shell::defaultRecordingFolder());
+  }
+  if (!commandLine.run->dumpAtResult.isEmpty()) shell.dumpAtResult(commandLine.run->dumpAtResult);
   shell.start();
   return QApplication::exec();
 }

@@ -1,9 +1,11 @@
 #include "shell/shell.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <algorithm>
+#include <iostream>
 
 #include "shell/command_line.h"
 
@@ -63,6 +65,12 @@ Shell::~Shell() {
 
 void Shell::start() {
   game_.launch();
+  recorder_.roundStarted(game_.stage().clock().now());
+  if (replay_) {
+    replayingAhead_ = true;
+    replayDueEvents(replay_->roundStart);
+    replayingAhead_ = false;
+  }
   pacer_ = FramePacer(clock_.nsecsElapsed());
   syncWindows();
   frameTimer_.start();
@@ -102,6 +110,7 @@ void Shell::heard(const KeyAction& action) {
 }
 
 void Shell::deliver(const KeyAction& action) {
+  if (replay_) return;  // a replay plays its own keys only
   waitingKeys_.push_back(action);
   deliverWaitingKeys();
 }
@@ -110,17 +119,81 @@ void Shell::deliverWaitingKeys() {
   while (!waitingKeys_.empty() && !handlerRunning()) {
     const KeyAction action = waitingKeys_.front();
     waitingKeys_.pop_front();
+    const stage::VirtualTime now = game_.stage().clock().now();
     if (action.down) {
+      recorder_.keyDown(now, action.keyCode);
       game_.stage().keyDown(action.keyCode, action.shift);
     } else {
+      recorder_.keyUp(now, action.keyCode);
       game_.stage().keyUp(action.keyCode, action.shift);
     }
   }
 }
 
 void Shell::click(stage::CommandButton& button) {
-  if (!handlerRunning()) game_.stage().click(button);
+  if (!handlerRunning() && !replay_) {
+    const stage::VirtualTime now = game_.stage().clock().now();
+    recorder_.click(now, button.name());
+    game_.stage().click(button);
+    if (button.name() == kFightButton) recorder_.roundStarted(now);
+  }
   syncWindows();
+}
+
+void Shell::step() {
+  resultInStep_ = false;
+  game_.stage().advance(stage::kUnitsPerFrame);
+  // The round's recording ends with the step that decided it.
+  if (resultInStep_ && recordings_ && !replay_) saveRecording();
+}
+
+void Shell::saveRecording() {
+  QString error;
+  const QString saved = recordings_->save(recorder_.script(game_.stage().clock().now()), error);
+  if (saved.isEmpty()) std::cerr << "vantorra: the round is not recorded: " << error.toStdString() << '\n';
+}
+
+void Shell::writeDump() {
+  const sim::Readable readable(game_, log_);
+  std::string text;
+  for (const std::string& name : readable.names()) text += name + '=' + readable.read(name).value_or("") + '\n';
+  QFile file(dumpFile_);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+    std::cerr << "vantorra: cannot write " << dumpFile_.toStdString() << '\n';
+  }
+}
+
+void Shell::replayDueEvents(std::size_t until) {
+  // Input recorded before frame n reached the game before the step to frame n + 1.
+  while (replayNext_ < until && !game_.stage().ended()) {
+    const ReplayEvent& event = replay_->events[replayNext_];
+    if (event.frame > frameNumber()) {
+      if (!replayingAhead_) return;
+      step();
+      continue;
+    }
+    ++replayNext_;
+    stage::Stage& stage = game_.stage();
+    switch (event.kind) {
+      case ReplayEvent::Kind::KeyDown: stage.keyDown(event.keyCode); break;
+      case ReplayEvent::Kind::KeyUp: stage.keyUp(event.keyCode); break;
+      case ReplayEvent::Kind::Click:
+        for (stage::Screen* screen : {&stage.fight(), &stage.title()}) {
+          auto* button = dynamic_cast<stage::CommandButton*>(screen->find(event.button));
+          if (button != nullptr && screen->visible()) {
+            stage.click(*button);
+            break;
+          }
+        }
+        break;
+    }
+  }
+}
+
+bool Shell::replayOver() {
+  return replayNext_ == replay_->events.size() &&
+         game_.stage().clock().now() >= replay_->endFrame * stage::kUnitsPerFrame;
 }
 
 void Shell::frame() {
@@ -135,13 +208,24 @@ void Shell::frame() {
     pacer_.standStill(now);
   } else {
     for (int steps = pacer_.stepsDue(now); steps > 0 && !game_.stage().ended(); --steps) {
-      game_.stage().advance(stage::kUnitsPerFrame);
+      if (replay_) {
+        replayDueEvents(replay_->events.size());
+        // A replay that ends mid-round leaves the game where it ended.
+        if (replayOver()) break;
+      }
+      step();
     }
+    if (replay_) replayDueEvents(replay_->events.size());
   }
   syncWindows();
 }
 
 void Shell::showMessage(const std::string& text) {
+  // Only the judge opens a box: a result.
+  log_.messages.push_back(text);
+  resultInStep_ = true;
+  if (!dumpFile_.isEmpty()) writeDump();
+  if (replayingAhead_) return;
   // What the logic changed before the call is visible behind the box, and
   // the screens keep painting while it is open; the virtual clock stands still.
   syncWindows();
@@ -167,6 +251,7 @@ void Shell::showMessage(const std::string& text) {
 void Shell::endProgram() {
   if (ended_) return;
   ended_ = true;
+  log_.ended = true;
   frameTimer_.stop();
   fightWindow_->hide();
   titleWindow_->hide();

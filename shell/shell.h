@@ -9,8 +9,12 @@
 #include "shell/frame_pacer.h"
 #include "shell/held_key_repeater.h"
 #include "shell/key_relay.h"
+#include "shell/recording_folder.h"
+#include "shell/replay_script.h"
 #include "shell/screen_window.h"
+#include "shell/session_recorder.h"
 #include "shell/zoom_keys.h"
+#include "sim/readable.h"
 #include "stage/platform.h"
 
 namespace vantorra::shell {
@@ -38,6 +42,13 @@ class Shell : public stage::Platform {
   int zoom() const { return zoom_; }
   // Told when the player changes the zoom with Ctrl+Plus, Ctrl+Minus or Ctrl+0.
   std::function<void(int)> onZoomChanged;
+  // Every round from now on is kept in the folder, from launch to its result.
+  void recordInto(const QString& folder) { recordings_.emplace(folder); }
+  // At every result the state is written to the file, as the runner's dump prints it.
+  void dumpAtResult(const QString& file) { dumpFile_ = file; }
+  // Shows a recording instead of a game: keys and clicks do not reach the game.
+  // Call before start; the rounds before the recorded one are played at once.
+  void replay(ReplayScript script) { replay_ = std::move(script); }
 
   void showMessage(const std::string& text) override;
   void endProgram() override;
@@ -53,6 +64,12 @@ class Shell : public stage::Platform {
   bool handlerRunning() { return game_.stage().clock().inTick(); }
   void deliverWaitingKeys();
   void stepZoom(ZoomStep step);
+  void step();
+  void saveRecording();
+  void writeDump();
+  std::int64_t frameNumber() { return game_.stage().clock().now() / stage::kUnitsPerFrame; }
+  void replayDueEvents(std::size_t until);
+  bool replayOver();
 
   game::Game game_;
   std::unique_ptr<ScreenWindow> fightWindow_;
@@ -66,6 +83,14 @@ class Shell : public stage::Platform {
   int zoom_ = 1;
   ZoomKeys zoomKeys_;
   bool ended_ = false;
+  sim::PlatformLog log_;  // what a dump reports of the message boxes
+  SessionRecorder recorder_;
+  std::optional<RecordingFolder> recordings_;
+  bool resultInStep_ = false;
+  QString dumpFile_;
+  std::optional<ReplayScript> replay_;
+  std::size_t replayNext_ = 0;
+  bool replayingAhead_ = false;  // no message box while earlier rounds are played at once
 };
 
 }  // namespace vantorra::shell

@@ -9,6 +9,7 @@ namespace {
 
 constexpr long long kLongestWaitMs = 1'000'000'000;  // about 11 days of virtual time
 constexpr long long kLongestStepMs = 1'000'000;
+constexpr long long kMostFrames = kLongestWaitMs * 60 / 1000;  // as long as the longest wait
 
 std::vector<std::string> words(const std::string& line) {
   std::vector<std::string> result;
@@ -151,6 +152,10 @@ void Runner::execute(const std::string& line) {
   if (command == "wait") {
     need(1);
     advance(number(w[1], 0, kLongestWaitMs));
+  } else if (command == "frames") {
+    // Whole window frames, whatever the step: a recording from the window replays exactly.
+    need(1);
+    for (long long n = number(w[1], 0, kMostFrames); n > 0 && !log_.ended; --n) stage.advance(stage::kUnitsPerFrame);
   } else if (command == "step") {
     need(1);
     step_ = w[1] == "frame" ? stage::kUnitsPerFrame : stage::milliseconds(number(w[1], 1, kLongestStepMs));

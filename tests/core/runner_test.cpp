@@ -90,6 +90,9 @@ TEST(Runner, EveryMalformedLineStopsWithStatusTwoAndChangesNothing) {
       "wait",                            // wrong argument count
       "wait 1 2",                        // wrong argument count
       "step 0",                          // a step takes time
+      "frames -1",                       // negative
+      "frames 1.5",                      // not whole
+      "frames",                          // wrong argument count
       "step frames",                     // not a step
       "step",                            // wrong argument count
       "key 65536",                       // not a 16-bit key code

@@ -6,7 +6,8 @@ game=$1
 set -uo pipefail
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 out=$(mktemp) err=$(mktemp)
-trap 'rm -f "$out" "$err"' EXIT
+bad=$(mktemp)
+trap 'rm -f "$out" "$err" "$bad"' EXIT
 failures=0
 
 # expect STATUS STREAM TEXT ARGUMENTS...: the status, and TEXT in stdout or stderr.
@@ -31,4 +32,9 @@ expect 0 stdout 'vantorra 0.' --version
 expect 2 stderr "Unknown option 'no-such-option'" --no-such-option
 expect 2 stderr "--scale takes a whole number from 1 to 4, not '9'" --scale 9
 expect 2 stderr "unexpected argument 'extra'" extra
+expect 2 stderr "--replay" --replay
+# A malformed recording is refused before the display is needed.
+printf 'frames 2\nkeydown 39\njump 5\n' >"$bad"
+expect 2 stderr "line 3: unknown command: jump" --replay "$bad"
+expect 2 stderr "line 0: cannot read" --replay "$bad.none"
 [ "$failures" = 0 ] || exit 1

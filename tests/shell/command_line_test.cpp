@@ -47,5 +47,18 @@ TEST(CommandLine, RunsWithTheGivenZoomOrEndsWithTheRightStatusAndText) {
   }
 }
 
+TEST(CommandLine, NamesTheReplayAndTheDumpFiles) {
+  const CommandLine result =
+      readCommandLine({"vantorra", "--replay", "round.sim", "--dump-at-result=state.txt", "--scale", "2"});
+  ASSERT_TRUE(result.run.has_value()) << qPrintable(result.error);
+  EXPECT_EQ(result.run->replay, QStringLiteral("round.sim"));
+  EXPECT_EQ(result.run->dumpAtResult, QStringLiteral("state.txt"));
+  EXPECT_EQ(result.run->zoom, 2);
+  const CommandLine plain = readCommandLine({"vantorra"});
+  ASSERT_TRUE(plain.run.has_value());
+  EXPECT_TRUE(plain.run->replay.isEmpty());
+  EXPECT_TRUE(plain.run->dumpAtResult.isEmpty());
+}
+
 }  // namespace
 }  // namespace vantorra::shell::testing

@@ -55,7 +55,7 @@ start_x_server() {
 # counted from the window's appearance: the round starts just before it, and a
 # slow start on a busy machine does not eat into the waits.
 start_game() {
-  "$1" >"$work/game.log" 2>&1 &
+  "$@" >"$work/game.log" 2>&1 &
   game_pid=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vantorra!$' | head -1)
   [ -n "$window" ] || fail "no window titled Vantorra! appeared"

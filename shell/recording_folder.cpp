@@ -1,0 +1,37 @@
+#include "shell/recording_folder.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace vantorra::shell {
+
+QString defaultRecordingFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/replays");
+}
+
+QString RecordingFolder::save(const std::string& script, QString& error) const {
+  QDir folder(path_);
+  if (!folder.mkpath(QStringLiteral("."))) {
+    error = QStringLiteral("cannot make the folder %1").arg(path_);
+    return {};
+  }
+  // Names sort by time; a second recording within one millisecond gets a number.
+  const QString stem =
+      QStringLiteral("round-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+  QString name = stem + QStringLiteral(".sim");
+  for (int n = 2; folder.exists(name); ++n) name = stem + QStringLiteral("-%1.sim").arg(n);
+  QSaveFile file(folder.filePath(name));
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(script.data(), static_cast<qint64>(script.size())) != static_cast<qint64>(script.size()) ||
+      !file.commit()) {
+    error = QStringLiteral("cannot write %1: %2").arg(folder.filePath(name), file.errorString());
+    return {};
+  }
+  const QStringList all = folder.entryList({QStringLiteral("round-*.sim")}, QDir::Files, QDir::Name);
+  for (qsizetype i = 0; i + kept_ < all.size(); ++i) folder.remove(all[i]);
+  return folder.filePath(name);
+}
+
+}  // namespace vantorra::shell

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace vantorra::shell {
+
+// A recording read back for the window: its keys and clicks, each at the
+// window frame (counted from launch) before which the game receives it.
+struct ReplayEvent {
+  enum class Kind { KeyDown, KeyUp, Click };
+  std::int64_t frame;
+  Kind kind;
+  int keyCode = 0;
+  std::string button;
+};
+
+struct ReplayScript {
+  std::vector<ReplayEvent> events;
+  std::int64_t endFrame = 0;
+  // The events before this one (up to the last click on FIGHT) bring the game
+  // to the start of the recorded round; the window plays them at once.
+  std::size_t roundStart = 0;
+};
+
+// The button that starts a new round from the title screen.
+inline constexpr std::string_view kFightButton = "HumanHuman";
+
+// Reads a recording; a line the window cannot show gives "line N: ..." instead.
+// Only frames, keydown, keyup, key, click and comments are shown.
+std::variant<ReplayScript, std::string> readReplay(std::string_view text);
+
+// Reads the file, has the headless runner play it (a malformed script is
+// refused with the runner's own "line N: ..." message), then reads it for the window.
+std::variant<ReplayScript, std::string> loadReplay(const std::string& path);
+
+}  // namespace vantorra::shell

@@ -1,0 +1,41 @@
+#include "shell/session_recorder.h"
+
+#include <algorithm>
+
+namespace vantorra::shell {
+
+void SessionRecorder::add(stage::VirtualTime at, std::string line) { entries_.push_back({at, std::move(line)}); }
+
+void SessionRecorder::keyDown(stage::VirtualTime at, int keyCode) { add(at, "keydown " + std::to_string(keyCode)); }
+
+void SessionRecorder::keyUp(stage::VirtualTime at, int keyCode) { add(at, "keyup " + std::to_string(keyCode)); }
+
+void SessionRecorder::click(stage::VirtualTime at, std::string_view button) { add(at, "click " + std::string(button)); }
+
+void SessionRecorder::roundStarted(stage::VirtualTime at) {
+  ++rounds_;
+  add(at, "# round " + std::to_string(rounds_) + " starts");
+}
+
+std::string SessionRecorder::script(stage::VirtualTime end) const {
+  std::string text =
+      "# A Vantorra recording: every key and click since launch, in window frames of 1/60 s.\n"
+      "# Headless: vantorra-sim FILE; in the window: vantorra --replay FILE\n";
+  // The window moves the clock in whole frames and hands input over between them.
+  stage::VirtualTime frames = 0;
+  auto framesTo = [&](stage::VirtualTime at) {
+    const stage::VirtualTime target = at / stage::kUnitsPerFrame;
+    if (target > frames) text += "frames " + std::to_string(target - frames) + '\n';
+    frames = std::max(frames, target);
+  };
+  for (const Entry& entry : entries_) {
+    if (entry.at > end) break;
+    framesTo(entry.at);
+    text += entry.line + '\n';
+  }
+  framesTo(end);
+  text += "# the result of round " + std::to_string(rounds_) + '\n';
+  return text;
+}
+
+}  // namespace vantorra::shell

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# A round played in a real X server by both players, to a knock-out, is kept
+# as a recording; the headless runner and the window's replay both play it
+# and reach the state the window had at the result. A malformed recording is
+# refused before any window opens.
+# Usage: replay_in_x_server.sh VANTORRA VANTORRA_SIM
+game=$1 sim=$2
+source "$(dirname "$0")/x_server.sh"
+start_x_server
+export XDG_DATA_HOME="$work/data"
+dump="$work/window.dump"
+
+printf 'frames 3\nkeydown 39\njump 5\n' >"$work/bad.sim"
+"$game" --replay "$work/bad.sim" >"$work/bad.out" 2>&1
+status=$?
+[ "$status" = 2 ] || fail "a malformed replay exits with $status, not 2"
+grep -q "bad.sim: line 3: unknown command: jump" "$work/bad.out" || fail "no line 3 message: $(cat "$work/bad.out")"
+! xdotool search --onlyvisible --name '^Vantorra!$' >/dev/null || fail "a window opened for a malformed replay"
+echo "a malformed replay is refused: $(cat "$work/bad.out")"
+
+start_game "$game" --dump-at-result "$dump"
+sleep 0.5
+# Player 1 walks up to Player 2 and, with the full energy bar every round
+# starts with, slashes: forward, down, back and Insert.
+xdotool key --delay 60 $(printf 'Right %.0s' $(seq 14))
+xdotool key --delay 60 Right Down Left Insert
+sleep 4
+# Player 2 walks back in and Player 1 cuts, until the knock-out.
+for _ in $(seq 40); do
+  xdotool key --delay 60 a a
+  xdotool key Delete
+  sleep 1
+  [ -s "$dump" ] && break
+done
+[ -s "$dump" ] || fail "no knock-out within 40 cuts"
+grep -qx 'MessageBox.Last=Player 1 WINS!' "$dump" || fail "the result is not Player 1's knock-out: $(grep MessageBox "$dump")"
+# The round's recording is written once the box is closed and the step that decided it ends.
+sleep 0.3
+xdotool key Return
+for _ in $(seq 50); do
+  compgen -G "$XDG_DATA_HOME/Vantorra/Vantorra/replays/round-*.sim" >/dev/null && break
+  sleep 0.1
+done
+recordings=("$XDG_DATA_HOME"/Vantorra/Vantorra/replays/round-*.sim)
+[ ${#recordings[@]} = 1 ] && [ -s "${recordings[0]}" ] || fail "not one recording: ${recordings[*]}"
+recording=${recordings[0]}
+echo "recording: $(wc -c <"$recording") bytes, $(grep -c '^key' "$recording") key events"
+
+# The runner reads every name as it stood when the box opened.
+{
+  cat "$recording"
+  sed 's/=.*//; s/^/print AtMessageBox./' "$dump"
+} | "$sim" >"$work/sim.out" 2>"$work/sim.err" || fail "the runner refused the recording: $(cat "$work/sim.err")"
+grep -v '^msgbox: ' "$work/sim.out" | sed 's/^AtMessageBox\.//' >"$work/sim.dump"
+diff "$dump" "$work/sim.dump" >"$work/diff" || fail "the replay ends elsewhere: $(head -20 "$work/diff")"
+echo "the runner's replay ends in the window's state at the result ($(wc -l <"$dump") names)"
+
+# The window shows the recording at real speed and reaches the same state.
+kill "$game_pid" && wait "$game_pid" 2>/dev/null
+start_game "$game" --replay "$recording" --dump-at-result "$work/replay.dump"
+xdotool key --delay 100 a a a Delete End  # the keyboard is ignored
+for _ in $(seq 600); do
+  [ -s "$work/replay.dump" ] && break
+  sleep 0.1
+done
+[ -s "$work/replay.dump" ] || fail "the window's replay reached no result in 60 s"
+sleep 0.2
+diff "$dump" "$work/replay.dump" >"$work/diff" || fail "the window's replay ends elsewhere: $(head -20 "$work/diff")"
+echo "the window's replay ends in the same state"
+echo "2 passed, 0 failed"

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <fstream>
+
+#include "shell/recording_folder.h"
+#include "shell/replay_script.h"
+#include "shell/session_recorder.h"
+#include "shell/shell.h"
+
+namespace vantorra::shell::testing {
+namespace {
+
+using Kind = ReplayEvent::Kind;
+constexpr stage::VirtualTime kFrame = stage::kUnitsPerFrame;
+
+ReplayScript read(std::string_view text) {
+  auto result = readReplay(text);
+  if (const auto* error = std::get_if<std::string>(&result)) ADD_FAILURE() << *error;
+  return std::get_if<ReplayScript>(&result) ? std::get<ReplayScript>(result) : ReplayScript{};
+}
+
+TEST(SessionRecorder, WritesInputBetweenWholeFramesAndReadsBackTheSame) {
+  SessionRecorder recorder;
+  recorder.roundStarted(0);
+  recorder.keyDown(0, 39);
+  recorder.keyUp(3 * kFrame, 39);
+  recorder.keyDown(3 * kFrame, 45);
+  recorder.click(10 * kFrame, "Player1CPUButton");
+  recorder.roundStarted(10 * kFrame);
+  recorder.keyDown(12 * kFrame, 65);  // after the end: left out
+  const std::string script = recorder.script(11 * kFrame);
+  EXPECT_NE(script.find("keydown 39\nframes 3\nkeyup 39\nkeydown 45\nframes 7\nclick Player1CPUButton\n"),
+            std::string::npos)
+      << script;
+  EXPECT_EQ(script.find("65"), std::string::npos) << script;
+  EXPECT_EQ(recorder.rounds(), 2);
+
+  const ReplayScript replay = read(script);
+  ASSERT_EQ(replay.events.size(), 4u);
+  EXPECT_EQ(replay.events[1].kind, Kind::KeyUp);
+  EXPECT_EQ(replay.events[1].frame, 3);
+  EXPECT_EQ(replay.events[3].kind, Kind::Click);
+  EXPECT_EQ(replay.events[3].button, "Player1CPUButton");
+  EXPECT_EQ(replay.events[3].frame, 10);
+  EXPECT_EQ(replay.endFrame, 11);
+}
+
+TEST(ReplayScript, TheRoundShownStartsAfterTheLastClickOnFight) {
+  const ReplayScript replay = read(
+      "frames 5\n"
+      "click HumanHuman  # a comment\n"
+      "key 39\n"
+      "frames 2\n"
+      "click HumanHuman\n"
+      "keydown 65\n");
+  ASSERT_EQ(replay.events.size(), 5u);  // key gives a down and an up
+  EXPECT_EQ(replay.events[1].kind, Kind::KeyDown);
+  EXPECT_EQ(replay.events[2].kind, Kind::KeyUp);
+  EXPECT_EQ(replay.roundStart, 4u);
+  EXPECT_EQ(replay.endFrame, 7);
+  EXPECT_EQ(read("keydown 39\nframes 9\n").roundStart, 0u);  // the round started at launch
+}
+
+TEST(ReplayScript, LinesTheWindowCannotShowAreRefusedWithTheirNumber) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"frames 2\nwait 100\n", "line 2: the window replays frames, keydown, keyup, key and click, not wait"},
+      {"\n\nset Player1healthInt 5\n", "line 3: the window replays frames, keydown, keyup, key and click, not set"},
+      {"frames\n", "line 1: frames takes 1 argument(s)"},
+      {"key 39 40\n", "line 1: key takes 1 argument(s)"},
+      {"keydown 65536\n", "line 1: not a number for keydown: 65536"},
+      {"frames -1\n", "line 1: not a number for frames: -1"},
+  };
+  for (const auto& [text, message] : cases) {
+    const auto result = readReplay(text);
+    ASSERT_TRUE(std::holds_alternative<std::string>(result)) << text;
+    EXPECT_EQ(std::get<std::string>(result), message);
+  }
+}
+
+TEST(LoadReplay, AMalformedScriptIsRefusedWithTheRunnersMessage) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath(QStringLiteral("bad.sim")).toStdString();
+  std::ofstream(path) << "frames 3\nkeydown 39\njump 5\nframes 2\n";
+  const auto result = loadReplay(path);
+  ASSERT_TRUE(std::holds_alternative<std::string>(result));
+  EXPECT_EQ(std::get<std::string>(result), "line 3: unknown command: jump");
+
+  const auto missing = loadReplay(dir.filePath(QStringLiteral("none.sim")).toStdString());
+  ASSERT_TRUE(std::holds_alternative<std::string>(missing));
+  EXPECT_TRUE(std::get<std::string>(missing).starts_with("line 0: cannot read ")) << std::get<std::string>(missing);
+}
+
+TEST(RecordingFolder, KeepsOnlyTheNewestRecordings) {
+  QTemporaryDir dir;
+  const RecordingFolder folder(dir.filePath(QStringLiteral("replays")), 3);
+  QStringList saved;
+  for (int i = 0; i < 5; ++i) {
+    QString error;
+    saved << folder.save("frames " + std::to_string(i) + "\n", error);
+    ASSERT_FALSE(saved.back().isEmpty()) << error.toStdString();
+  }
+  QStringList left = QDir(folder.path()).entryList(QDir::Files, QDir::Name);
+  ASSERT_EQ(left.size(), 3);
+  for (int i = 2; i < 5; ++i) {
+    QFile file(saved[i]);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << saved[i].toStdString();
+    EXPECT_EQ(file.readAll().toStdString(), "frames " + std::to_string(i) + "\n");
+  }
+}
+
+TEST(RecordingFolder, AFolderThatCannotBeMadeIsReported) {
+  QTemporaryDir dir;
+  QFile blocker(dir.filePath(QStringLiteral("file")));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  const RecordingFolder folder(dir.filePath(QStringLiteral("file/replays")));
+  QString error;
+  EXPECT_TRUE(folder.save("frames 1\n", error).isEmpty());
+  EXPECT_TRUE(error.contains(QStringLiteral("cannot make the folder"))) << error.toStdString();
+}
+
+bool processUntil(const std::function<bool()>& done, int ms = 3000) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!done() && waited.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
+
+// A replay that ends mid-round stops there: the window stays open and the keyboard does nothing.
+TEST(ReplayInTheWindow, EndsWhereTheRecordingEndsAndIgnoresTheKeyboard) {
+  Shell shell;
+  shell.replay(read("frames 3\nkey 39\nframes 4\nkey 39\nframes 5\n"));
+  shell.start();
+  stage::Stage& stage = shell.game().stage();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+  QApplication::sendEvent(shell.fightWindow().keyReceiver(), &press);
+  ASSERT_TRUE(processUntil([&] { return stage.clock().now() >= 12 * kFrame; }));
+  processUntil([] { return false; }, 200);
+  EXPECT_EQ(stage.clock().now(), 12 * kFrame);
+  EXPECT_EQ(shell.game().fight().left.fighter.left(), 3200);
+  EXPECT_EQ(shell.game().fight().right.fighter.left(), 5000);
+  EXPECT_TRUE(shell.fightWindow().isVisible());
+}
+
+// The rounds before the recorded one are played at once, without their boxes.
+TEST(ReplayInTheWindow, PlaysEarlierRoundsAtOnce) {
+  Shell shell;
+  // Player 1 walks one step, then the round is won on time (99 ticks of 1.4 s)
+  // and the next round starts from the title screen.
+  shell.replay(read("key 39\nframes 8400\nclick HumanHuman\nframes 1\n"));
+  shell.start();
+  stage::Stage& stage = shell.game().stage();
+  EXPECT_EQ(stage.clock().now(), 8400 * kFrame);
+  EXPECT_TRUE(stage.fight().visible());
+  EXPECT_FALSE(stage.title().visible());
+  // The result reset the round: the fighter that walked is back, and the clock
+  // was full again (it counts on while the title screen shows).
+  EXPECT_EQ(shell.game().fight().left.fighter.left(), 3000);
+  EXPECT_GT(shell.game().fight().state.TimeLimit, 90);
+}
+
+}  // namespace
+}  // namespace vantorra::shell::testing
