@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
     vantorra::shell::rememberZoom(settings, chosen);
     settings.sync();
   };
+  shell.usePads(std::make_unique<vantorra::shell::GamePads>(std::cerr));
   if (replay) {
     shell.replay(std::move(*replay));
   } else {

@@ -200,6 +200,9 @@ void Shell::frame() {
   const std::int64_t now = clock_.nsecsElapsed();
   deliverWaitingKeys();
   if (keys_) keys_->expire();
+  if (pads_) {
+    for (const KeyAction& action : pads_->poll()) heard(action);
+  }
   for (const KeyAction& repeat : keyRepeater_.poll(clock_.elapsed())) {
     // Repeats that fall due while a handler waits in the message box are dropped, not saved up.
     if (!handlerRunning()) deliver(repeat);

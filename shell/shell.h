@@ -7,6 +7,7 @@
 
 #include "game/game.h"
 #include "shell/frame_pacer.h"
+#include "shell/game_pads.h"
 #include "shell/held_key_repeater.h"
 #include "shell/key_relay.h"
 #include "shell/recording_folder.h"
@@ -50,6 +51,9 @@ class Shell : public stage::Platform {
   // Call before start; the rounds before the recorded one are played at once.
   void replay(ReplayScript script) { replay_ = std::move(script); }
 
+  // Game controllers play beside the keyboard, through the same repeater.
+  void usePads(std::unique_ptr<GamePads> pads) { pads_ = std::move(pads); }
+
   void showMessage(const std::string& text) override;
   void endProgram() override;
 
@@ -90,7 +94,8 @@ class Shell : public stage::Platform {
   QString dumpFile_;
   std::optional<ReplayScript> replay_;
   std::size_t replayNext_ = 0;
-  bool replayingAhead_ = false;  // no message box while earlier rounds are played at once
+  bool replayingAhead_ = false;
+  std::unique_ptr<GamePads> pads_;  // no message box while earlier rounds are played at once
 };
 
 }  // namespace vantorra::shell
