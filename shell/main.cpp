@@ -7,9 +7,11 @@
 #include <variant>
 
 #include "shell/command_line.h"
+#include "shell/display.h"
 #include "shell/recording_folder.h"
 #include "shell/replay_script.h"
 #include "shell/shell.h"
+#include "shell/window_loss.h"
 #include "shell/x11_auto_repeat.h"
 #include "shell/zoom_setting.h"
 
@@ -33,6 +35,8 @@ int main(int argc, char** argv) {
     }
     replay = std::get<vantorra::shell::ReplayScript>(std::move(loaded));
   }
+  // Without a display Qt would abort; the game says so in one line instead.
+  if (!vantorra::shell::displayReachable(std::cerr)) return 1;
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vantorra"));
@@ -67,6 +71,12 @@ int main(int argc, char** argv) {
     shell.recordInto(vantorra::shell::defaultRecordingFolder());
   }
   if (!commandLine.run->dumpAtResult.isEmpty()) shell.dumpAtResult(commandLine.run->dumpAtResult);
+  // A window destroyed by another program ends the game, as its close box does.
+  vantorra::shell::WindowLossWatch windowLoss({&shell.fightWindow(), &shell.titleWindow()}, [&shell] {
+    std::cerr << "vantorra: a game window was destroyed from outside; the game ends\n";
+    shell.game().stage().end();
+  });
+  app.installNativeEventFilter(&windowLoss);
   shell.start();
   return QApplication::exec();
 }

@@ -1,8 +1,13 @@
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string_view>
 
+#include "sim/echo.h"
 #include "sim/readable.h"
 #include "sim/runner.h"
 #include "sim/soak.h"
@@ -45,6 +50,17 @@ int soakCommand(int argc, char** argv) {
   return report.clean() ? 0 : 1;
 }
 
+// Why a script path cannot be played, or nothing when it can be opened.
+std::optional<std::string> unreadable(const char* path, std::ifstream& file) {
+  struct stat info {};
+  if (stat(path, &info) != 0) return std::strerror(errno);
+  if (S_ISDIR(info.st_mode)) return "it is a directory, not a script";
+  if (!S_ISREG(info.st_mode)) return "not a regular file";
+  file.open(path);
+  if (!file) return std::strerror(errno);
+  return std::nullopt;
+}
+
 }  // namespace
 
 // vantorra-sim [FILE]: plays a script against the game on a virtual clock.
@@ -57,10 +73,15 @@ int main(int argc, char** argv) {
   }
   vantorra::sim::Runner runner(std::cout, std::cerr);
   if (argc == 1) return runner.run(std::cin);
-  std::ifstream file(argv[1]);
-  if (!file) {
-    std::cerr << "line 0: cannot read " << argv[1] << ": " << std::strerror(errno) << '\n';
+  std::ifstream file;
+  if (const auto why = unreadable(argv[1], file)) {
+    std::cerr << "line 0: cannot read " << vantorra::sim::echoed(argv[1]) << ": " << *why << '\n';
     return 2;
   }
-  return runner.run(file);
+  const int status = runner.run(file);
+  if (file.bad()) {
+    std::cerr << "cannot read all of " << vantorra::sim::echoed(argv[1]) << ": " << std::strerror(errno) << '\n';
+    return 2;
+  }
+  return status;
 }

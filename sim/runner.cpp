@@ -2,7 +2,10 @@
 
 #include <cstring>
 #include <sstream>
+#include <string_view>
 #include <vector>
+
+#include "sim/echo.h"
 
 namespace vantorra::sim {
 namespace {
@@ -10,6 +13,7 @@ namespace {
 constexpr long long kLongestWaitMs = 1'000'000'000;  // about 11 days of virtual time
 constexpr long long kLongestStepMs = 1'000'000;
 constexpr long long kMostFrames = kLongestWaitMs * 60 / 1000;  // as long as the longest wait
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::vector<std::string> words(const std::string& line) {
   std::vector<std::string> result;
@@ -81,6 +85,10 @@ int Runner::run(std::istream& script) {
   std::string line;
   while (std::getline(script, line)) {
     ++lineNumber_;
+    // A script saved by a Windows editor: a byte-order mark before the first
+    // line and a carriage return ending each.
+    if (lineNumber_ == 1 && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
+    if (line.ends_with('\r')) line.pop_back();
     if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
     try {
       execute(line);
@@ -95,7 +103,7 @@ int Runner::run(std::istream& script) {
 std::string Runner::readOrFail(const std::string& name) const {
   if (name.starts_with("AtMessageBox.")) {
     const std::string inner = name.substr(13);
-    if (!readable_.read(inner)) throw ScriptError{"unknown name: " + name};
+    if (!readable_.read(inner)) throw ScriptError{"unknown name: " + echoed(name)};
     // The copy is kept under the plain names: FightScreen.Player1.Left is Player1.Left.
     auto it = atMessageBox_.find(inner);
     for (const char* prefix : {"FightScreen.", "Title."}) {
@@ -105,7 +113,7 @@ std::string Runner::readOrFail(const std::string& name) const {
     return it == atMessageBox_.end() ? "" : it->second;
   }
   auto value = readable_.read(name);
-  if (!value) throw ScriptError{"unknown name: " + name};
+  if (!value) throw ScriptError{"unknown name: " + echoed(name)};
   return *value;
 }
 
@@ -117,7 +125,7 @@ T& Runner::object(const std::string& name, const char* kind) const {
     const std::string plain = name.starts_with(prefix) ? name.substr(prefix.size()) : name;
     if (auto* found = dynamic_cast<T*>(screen->find(plain))) return *found;
   }
-  throw ScriptError{std::string("no such ") + kind + ": " + name};
+  throw ScriptError{std::string("no such ") + kind + ": " + echoed(name)};
 }
 
 void Runner::advance(long long ms) {
@@ -134,12 +142,13 @@ void Runner::execute(const std::string& line) {
   if (w.empty()) return;
   const std::string& command = w[0];
   auto need = [&](std::size_t count) {
-    if (w.size() != count + 1) throw ScriptError{command + " takes " + std::to_string(count) + " argument(s)"};
+    if (w.size() != count + 1) throw ScriptError{echoed(command) + " takes " + std::to_string(count) + " argument(s)"};
   };
   auto number = [&](const std::string& text, long long min, long long max) {
     const auto value = parseWhole(text, min, max);
     if (!value) {
-      throw ScriptError{"not a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ": " + text};
+      throw ScriptError{"not a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ": " +
+                        echoed(text)};
     }
     return *value;
   };
@@ -171,7 +180,7 @@ void Runner::execute(const std::string& line) {
     need(1);
     auto& target = object<stage::CommandButton>(w[1], "button");
     if (log_.ended) return;  // nothing reaches the game once it has ended
-    if (!target.screen().visible()) throw ScriptError{"the screen of " + w[1] + " is hidden"};
+    if (!target.screen().visible()) throw ScriptError{"the screen of " + echoed(w[1]) + " is hidden"};
     stage.click(target);
   } else if (command == "rnd") {
     if (w.size() < 2) throw ScriptError{"rnd takes one or more numbers in [0, 1)"};
@@ -180,7 +189,7 @@ void Runner::execute(const std::string& line) {
       double value = -1;
       std::istringstream in(w[i]);
       if (!(in >> value) || !in.eof() || !(value >= 0.0 && value < 1.0)) {
-        throw ScriptError{"not a number in [0, 1): " + w[i]};
+        throw ScriptError{"not a number in [0, 1): " + echoed(w[i])};
       }
       values.push_back(value);
     }
@@ -189,8 +198,8 @@ void Runner::execute(const std::string& line) {
     need(2);
     switch (readable_.write(w[1], w[2])) {
       case Readable::WriteResult::Done: break;
-      case Readable::WriteResult::UnknownName: throw ScriptError{"cannot set " + w[1]};
-      case Readable::WriteResult::BadValue: throw ScriptError{"bad value for " + w[1] + ": " + w[2]};
+      case Readable::WriteResult::UnknownName: throw ScriptError{"cannot set " + echoed(w[1])};
+      case Readable::WriteResult::BadValue: throw ScriptError{"bad value for " + echoed(w[1]) + ": " + echoed(w[2])};
     }
   } else if (command == "pose") {
     need(2);
@@ -201,7 +210,7 @@ void Runner::execute(const std::string& line) {
     const std::string actual = readOrFail(w[1]);
     const std::string expected = restAfter(line, 2);
     if (actual != expected) {
-      err_ << "line " << lineNumber_ << ": " << w[1] << " is " << actual << ", expected " << expected << '\n';
+      err_ << "line " << lineNumber_ << ": " << w[1] << " is " << actual << ", expected " << echoed(expected) << '\n';
       failed_ = true;
     }
   } else if (command == "print") {
@@ -216,7 +225,7 @@ void Runner::execute(const std::string& line) {
   } else if (command == "restore") {
     need(1);
     const auto saved = snapshots_.find(w[1]);
-    if (saved == snapshots_.end()) throw ScriptError{"no snapshot saved as " + w[1]};
+    if (saved == snapshots_.end()) throw ScriptError{"no snapshot saved as " + echoed(w[1])};
     stage.restore(saved->second);
     // The program runs again if the snapshot was taken before it ended.
     log_.ended = stage.ended();
@@ -224,7 +233,7 @@ void Runner::execute(const std::string& line) {
     need(0);
     for (const std::string& name : readable_.names()) out_ << name << '=' << readOrFail(name) << '\n';
   } else {
-    throw ScriptError{"unknown command: " + command};
+    throw ScriptError{"unknown command: " + echoed(command)};
   }
 }
 

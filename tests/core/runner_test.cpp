@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -416,6 +417,49 @@ TEST(Runner, TheEndIsPrintedWhenTheGameEnds) {
   EXPECT_EQ(outcome.out, "end\n");
 }
 
+// A script saved by a Windows editor: a byte-order mark and CR-LF line ends.
+TEST(Runner, AScriptWithAByteOrderMarkAndCarriageReturnsPlays) {
+  RunnerRig rig;
+  const Outcome outcome = rig.play(
+      "\xEF\xBB\xBFwait 1400\r\n"
+      "expect TimeLimit 98\r\n"
+      "expect WinLabel.Caption\r\n"
+      "expect Player1CPUButton.Caption Player 1 CPU\r\n"
+      "\r\n"
+      "# a comment\r\n");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, "");
+  // Only the first line may start with the mark; elsewhere it is shown, not hidden.
+  const Outcome later = rig.play("wait 1\r\n\xEF\xBB\xBFwait 1\r\n");
+  EXPECT_EQ(later.status, 2);
+  EXPECT_EQ(later.err, "line 2: unknown command: \\xEF\\xBB\\xBFwait\n");
+}
+
+// A token shown in a message is cut to a readable length and bytes that do
+// not print are written out.
+TEST(Runner, TokensInMessagesAreCutAndTheirUnprintableBytesWritten) {
+  const std::string huge(10'000'000, 'A');
+  struct Case {
+    std::string line;
+    std::string err;
+  };
+  const std::vector<Case> cases{
+      {huge, "line 1: unknown command: " + std::string(40, 'A') + "... (10000000 bytes)\n"},
+      {"expect TimeLimit " + huge,
+       "line 1: TimeLimit is 99, expected " + std::string(40, 'A') + "... (10000000 bytes)\n"},
+      {"wait \x01\x7F\xFF", "line 1: not a whole number from 0 to 1000000000: \\x01\\x7F\\xFF\n"},
+      {"click Player1\x1B[2J", "line 1: no such button: Player1\\x1B[2J\n"},
+      {"set Player1healthInt \x07" + std::string(45, '9'),
+       "line 1: bad value for Player1healthInt: \\x07" + std::string(36, '9') + "... (46 bytes)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    RunnerRig rig;
+    const Outcome outcome = rig.play(c.line + "\n");
+    EXPECT_EQ(outcome.err, c.err);
+  }
+}
+
 // The same input after a restore plays the same game again, byte for byte,
 // through a knock-out, the title screen, a CPU controller and the end.
 TEST(Runner, AfterARestoreTheSameInputGivesTheSameDump) {
@@ -511,13 +555,38 @@ int runSim(const std::string& arguments, const std::string& errPath) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(RunnerProgram, AFileThatCannotBeReadGivesStatusTwo) {
-  const std::string err = scratch("missing.err");
-  EXPECT_EQ(runSim("/nonexistent/no_such_script.sim >/dev/null", err), 2);
-  const std::string message = readFile(err);
-  EXPECT_TRUE(message.starts_with("line ")) << message;
-  EXPECT_NE(message.find("/nonexistent/no_such_script.sim"), std::string::npos) << message;
-  std::remove(err.c_str());
+// A path that names no script file is refused with one line saying why,
+// status 2 and nothing played.
+TEST(RunnerProgram, APathThatIsNoScriptFileIsRefusedWithAClearMessage) {
+  const std::string directory = scratch("directory");
+  const std::string fifo = scratch("fifo");
+  const std::string locked = scratch("locked.sim");
+  ASSERT_EQ(mkdir(directory.c_str(), 0700), 0);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(locked) << "wait 5\n";
+  ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  std::vector<Case> cases{
+      {directory, "it is a directory, not a script"},
+      {fifo, "not a regular file"},
+      {"/dev/null", "not a regular file"},
+      {"/nonexistent/no_such_script.sim", "No such file or directory"},
+      {locked + "/below", "Not a directory"},
+  };
+  // Only where permissions bind: root reads every file.
+  if (geteuid() != 0) cases.push_back({locked, "Permission denied"});
+  const std::string err = scratch("path.err");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(runSim(c.path + " >" + scratch("path.out"), err), 2);
+    EXPECT_EQ(readFile(err), "line 0: cannot read " + c.path + ": " + c.reason + "\n");
+    EXPECT_EQ(readFile(scratch("path.out")), "");
+  }
+  for (const std::string& name : {err, scratch("path.out"), fifo, locked}) std::remove(name.c_str());
+  rmdir(directory.c_str());
 }
 
 TEST(RunnerProgram, ReadsStandardInputAndPassesTheStatusOn) {
