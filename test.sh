@@ -21,3 +21,12 @@ echo "== core under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTORRA_CORE_ONLY=ON -DVANTORRA_SANITIZE=ON >/dev/null
 cmake --build build-sanitize
 (cd build-sanitize && ctest --output-on-failure -j2)
+
+echo "== fuzzer: a short run from the seed corpus (clang's libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTORRA_CORE_ONLY=ON \
+  -DVANTORRA_FUZZ=ON >/dev/null
+cmake --build build-fuzz --target vantorra_fuzz_game
+# New inputs go to a scratch directory; the committed corpus stays as it is.
+fuzz_scratch=$(mktemp -d)
+trap 'rm -rf "$fuzz_scratch"' EXIT
+./build-fuzz/tests/vantorra_fuzz_game -seed=1 -runs=2000 -max_len=512 "$fuzz_scratch" tests/fuzz/corpus

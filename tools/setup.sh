@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang-format
+  clang libclang-rt-14-dev
   googletest libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev libsdl2-dev
   fonts-liberation fonts-dejavu-core xvfb xdotool imagemagick x11-utils libx11-dev

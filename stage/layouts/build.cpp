@@ -9,6 +9,9 @@ template <class... Fs>
 struct Overloaded : Fs... {
   using Fs::operator()...;
 };
+// Spelled out for compilers without aggregate deduction (clang 14).
+template <class... Fs>
+Overloaded(Fs...) -> Overloaded<Fs...>;
 
 void addObject(Screen& screen, const ObjectRow& row) {
   const std::string name(row.name);
