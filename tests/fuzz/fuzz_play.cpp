@@ -136,8 +136,9 @@ std::string play(game::Game& game, std::span<const std::uint8_t> bytes) {
       case 5: broken = wait(stage::milliseconds(arg * 4)); break;
       case 6: broken = wait(stage::milliseconds(arg * 60)); break;  // up to 15 s: two outlast the 30 s rule
       case 7:
-        step = arg % 4 == 0   ? stage::kUnitsPerMs
-               : arg % 4 == 1 ? stage::milliseconds(arg % 16 + 1)
+        // Mostly the window's frame; now and then the fast timers' own 1 ms, or a few ms.
+        step = arg % 8 == 0   ? stage::kUnitsPerMs
+               : arg % 8 == 1 ? stage::milliseconds(arg % 16 + 1)
                               : stage::kUnitsPerFrame;
         break;
     }
