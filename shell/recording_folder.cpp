@@ -4,8 +4,27 @@
 #include <QDir>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <algorithm>
+#include <utility>
 
 namespace vantorra::shell {
+
+namespace {
+
+constexpr qsizetype kStemLength = 25;  // "round-" and yyyyMMdd-HHmmss-zzz
+
+// Recordings in the order they were made: by time, then by the number a
+// second recording within the same millisecond gets ("-2" sorts before ".sim"
+// by name, so the name alone would put it first).
+std::pair<QString, int> age(const QString& name) {
+  const QString stem = name.left(kStemLength);
+  const QString rest = name.mid(kStemLength);
+  bool numbered = false;
+  const int number = rest.startsWith(u'-') ? rest.mid(1).chopped(4).toInt(&numbered) : 1;
+  return {stem, numbered ? number : 1};
+}
+
+}  // namespace
 
 QString defaultRecordingFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/replays");
@@ -29,7 +48,8 @@ QString RecordingFolder::save(const std::string& script, QString& error) const {
     error = QStringLiteral("cannot write %1: %2").arg(folder.filePath(name), file.errorString());
     return {};
   }
-  const QStringList all = folder.entryList({QStringLiteral("round-*.sim")}, QDir::Files, QDir::Name);
+  QStringList all = folder.entryList({QStringLiteral("round-*.sim")}, QDir::Files);
+  std::sort(all.begin(), all.end(), [](const QString& a, const QString& b) { return age(a) < age(b); });
   for (qsizetype i = 0; i + kept_ < all.size(); ++i) folder.remove(all[i]);
   return folder.filePath(name);
 }

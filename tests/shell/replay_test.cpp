@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <fstream>
@@ -112,6 +113,22 @@ TEST(RecordingFolder, KeepsOnlyTheNewestRecordings) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << saved[i].toStdString();
     EXPECT_EQ(file.readAll().toStdString(), "frames " + std::to_string(i) + "\n");
   }
+}
+
+// Two recordings within one millisecond: the numbered one is the newer.
+TEST(RecordingFolder, ASecondRecordingWithinAMillisecondIsTheNewer) {
+  QTemporaryDir dir;
+  const RecordingFolder folder(dir.filePath(QStringLiteral("replays")), 2);
+  ASSERT_TRUE(QDir().mkpath(folder.path()));
+  for (const char* name : {"round-20260101-000000-000.sim", "round-20260101-000000-000-2.sim"}) {
+    QFile file(QDir(folder.path()).filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  QString error;
+  const QString saved = folder.save("frames 1\n", error);
+  ASSERT_FALSE(saved.isEmpty()) << error.toStdString();
+  const QStringList left = QDir(folder.path()).entryList(QDir::Files, QDir::Name);
+  EXPECT_EQ(left, QStringList({QStringLiteral("round-20260101-000000-000-2.sim"), QFileInfo(saved).fileName()}));
 }
 
 TEST(RecordingFolder, AFolderThatCannotBeMadeIsReported) {
