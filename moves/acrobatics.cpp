@@ -41,13 +41,13 @@ void installFlip(const fight::Side& side) {
   const AcrobaticRow& row = kAcrobatics[Flip];
   const fight::Side& opponent = *side.opponent;
   stage::Timer* opponentFall = &opponent.timer("FallTimer");
-  auto spring = [&side, &row, &opponent, opponentFall] {
+  auto spring = [&side, &opponent, opponentFall] {
     side.moveBack(kFlipSpring);
     if (withinReach(side, row.reach) && !opponentFall->enabled()) landBlow(opponent, *opponentFall, row.blow);
   };
   PoseSteps{&side,
             &moveTimer(side, row.timer, row.intervalMs),
-            {{&side.stand, [&side, &row] { side.award(row.attackerAward); }},
+            {{&side.stand, [&side] { side.award(row.attackerAward); }},
              {&side.pose("Flip1"), spring},
              {&side.pose("Flip2"), nullptr},
              {&side.pose("Flip3"), nullptr},
@@ -68,7 +68,7 @@ void installSpinKick(const fight::Side& side) {
   stage::Timer* opponentHurt = &opponent.timer("HurtTimer");
 
   auto step = [&side] { closeIn(side); };
-  auto strike = [&side, &row, &opponent, passesOver, opponentHurt] {
+  auto strike = [&side, &opponent, passesOver, opponentHurt] {
     if (withinReach(side, row.reach) && !showsAny(opponent, passesOver)) landBlow(opponent, *opponentHurt, row.blow);
     closeIn(side);
   };
@@ -82,7 +82,7 @@ void installSpinKick(const fight::Side& side) {
                        .loops = true};
 
   // Every tick counts a step and awards energy, even the one that finds the spin interrupted.
-  timer.onTick = [&side, &row, spin, end] {
+  timer.onTick = [&side, spin, end] {
     if (side.spinKick >= kSpinKickSteps) {
       end();
       return;
@@ -102,8 +102,8 @@ void installMultiKick(const fight::Side& side) {
   stage::Timer& floatBackward = side.timer("FloatBackwardTimer");
   stage::Image& float1 = side.pose("Float1");
 
-  auto kick = [&side, &row, &opponent](stage::Timer& reaction) {
-    return [&side, &row, &opponent, &reaction] {
+  auto kick = [&side, &opponent](stage::Timer& reaction) {
+    return [&side, &opponent, &reaction] {
       if (!withinReach(side, row.reach)) return;
       landCleanBlow(opponent, reaction, row.blow.cleanDamage, row.blow.cleanAward);
       closeIn(side);

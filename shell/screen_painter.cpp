@@ -1,7 +1,5 @@
 #include "shell/screen_painter.h"
 
-#include <ranges>
-
 #include "stage/controls.h"
 
 namespace vantorra::shell {
@@ -99,7 +97,11 @@ void ScreenPainter::paintImage(QPainter& painter, const stage::Image& image, con
 
 void ScreenPainter::paint(QPainter& painter, const stage::Screen& screen, const PixelGrid& grid) {
   painter.fillRect(QRect(QPoint(0, 0), deviceSize(screen, grid)), toQColor(screen.backColor()));
-  for (const stage::Object* object : std::views::reverse(screen.drawOrder())) {
+  // Back to front. (Reverse iterators rather than std::views::reverse, which
+  // clang 14 cannot compile with libstdc++ 12.)
+  const auto& order = screen.drawOrder();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    const stage::Object* object = *it;
     if (!object->visible()) continue;
     switch (object->kind()) {
       case stage::Kind::Image: paintImage(painter, static_cast<const stage::Image&>(*object), grid); break;
