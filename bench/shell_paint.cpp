@@ -4,8 +4,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "shell/screen_painter.h"
-#include "shell/shell.h"
+#include "shell/host/shell.h"
+#include "shell/view/screen_painter.h"
 
 // Painting the fight screen as the window does once per frame, into an
 // offscreen image at scale 1: QT_QPA_PLATFORM=offscreen, no display needed.

@@ -6,14 +6,14 @@
 #include <iostream>
 #include <variant>
 
-#include "shell/command_line.h"
-#include "shell/display.h"
+#include "shell/host/shell.h"
+#include "shell/options/command_line.h"
+#include "shell/options/zoom_setting.h"
+#include "shell/platform/display.h"
+#include "shell/platform/window_loss.h"
+#include "shell/platform/window_system.h"
 #include "shell/recording_folder.h"
 #include "shell/replay_script.h"
-#include "shell/shell.h"
-#include "shell/window_loss.h"
-#include "shell/x11_auto_repeat.h"
-#include "shell/zoom_setting.h"
 
 // vantorra: the fight screen opens and the first round starts at once.
 // vantorra --replay FILE: shows a recorded round instead.
@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
 #endif
   // Screens are hidden and shown as the game says; only its end or a close box quits.
   QApplication::setQuitOnLastWindowClosed(false);
-  const bool holdBackReleases = !vantorra::shell::reportRepeatsAsPresses();
-  vantorra::shell::Shell shell(holdBackReleases, vantorra::shell::desktopRepeatTiming());
+  const bool holdBackReleases = !vantorra::shell::window_system::reportRepeatsAsPresses();
+  vantorra::shell::Shell shell(holdBackReleases, vantorra::shell::window_system::desktopRepeatTiming());
 
   // The zoom asked for on the command line, or the one chosen last as far as
   // this display has room for it; only a change while playing is remembered.

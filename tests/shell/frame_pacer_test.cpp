@@ -1,4 +1,4 @@
-#include "shell/frame_pacer.h"
+#include "shell/host/frame_pacer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/game_pads.h"
+#include "shell/input/game_pads.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "shell/shell.h"
+#include "shell/host/shell.h"
 
 namespace vantorra::shell::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/held_key_repeater.h"
+#include "shell/input/held_key_repeater.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/key_codes.h"
+#include "shell/input/key_codes.h"
 
 #include <QtCore/qnamespace.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "shell/key_relay.h"
+#include "shell/input/key_relay.h"
 
 #include <gtest/gtest.h>
 

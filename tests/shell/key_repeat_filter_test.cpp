@@ -1,4 +1,4 @@
-#include "shell/key_repeat_filter.h"
+#include "shell/input/key_repeat_filter.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 #include <QTemporaryDir>
 #include <fstream>
 
+#include "shell/host/shell.h"
 #include "shell/recording_folder.h"
 #include "shell/replay_script.h"
 #include "shell/session_recorder.h"
-#include "shell/shell.h"
 
 namespace vantorra::shell::testing {
 namespace {

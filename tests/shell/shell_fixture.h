@@ -6,7 +6,7 @@
 #include <QImage>
 #include <optional>
 
-#include "shell/shell.h"
+#include "shell/host/shell.h"
 
 namespace vantorra::shell::testing {
 

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "shell/picture_cache.h"
-#include "shell/zoom_setting.h"
+#include "shell/options/zoom_setting.h"
+#include "shell/view/picture_cache.h"
 #include "shell_fixture.h"
 
 namespace vantorra::shell::testing {

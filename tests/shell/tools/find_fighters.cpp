@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "shell/shell.h"
+#include "shell/host/shell.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/shell.h"
+#include "shell/host/shell.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "shell/shell.h"
+#include "shell/host/shell.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

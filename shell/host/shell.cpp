@@ -1,0 +1,119 @@
+#include "shell/host/shell.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+#include "shell/options/command_line.h"
+
+namespace vantorra::shell {
+
+Shell::Shell(bool holdBackReleases, RepeatTiming repeatTiming)
+    : game_(*this),
+      windows_(game_.stage()),
+      loop_([this] { frame(); }),
+      input_(windows_.fight().keyReceiver(), loop_.clock(), holdBackReleases, repeatTiming, [this] { deliverInput(); }),
+      session_(game_),
+      zoomKeys_([this](ZoomStep step) { stepZoom(step); }) {
+  windows_.onClick = [this](stage::CommandButton& button) { click(button); };
+  windows_.onClose = [this] {
+    // The close box of either window ends the program: no screen runs on unseen.
+    game_.stage().end();
+    endProgram();
+  };
+}
+
+void Shell::start() {
+  game_.launch();
+  session_.roundStarted();
+  session_.playAhead([this] { step(); });
+  loop_.start();
+  windows_.sync();
+}
+
+void Shell::setZoom(int zoom) {
+  zoom = std::clamp(zoom, kSmallestZoom, kLargestZoom);
+  if (zoom == windows_.zoom()) return;
+  windows_.setZoom(zoom);
+  // The round goes on from where it was, not racing to catch up.
+  loop_.standStill();
+}
+
+void Shell::stepZoom(ZoomStep step) {
+  const int before = zoom();
+  switch (step) {
+    case ZoomStep::In: setZoom(before + 1); break;
+    case ZoomStep::Out: setZoom(before - 1); break;
+    case ZoomStep::Reset: setZoom(kSmallestZoom); break;
+  }
+  if (zoom() != before && onZoomChanged) onZoomChanged(zoom());
+}
+
+void Shell::deliverInput() {
+  if (handlerRunning()) return;
+  // A replay plays its own keys only.
+  const std::vector<KeyAction> actions = input_.state().take();
+  if (session_.replaying()) return;
+  for (const KeyAction& action : actions) {
+    if (action.down) {
+      session_.keyDown(action.keyCode);
+      game_.stage().keyDown(action.keyCode, action.shift);
+    } else {
+      session_.keyUp(action.keyCode);
+      game_.stage().keyUp(action.keyCode, action.shift);
+    }
+  }
+}
+
+void Shell::click(stage::CommandButton& button) {
+  if (!handlerRunning() && !session_.replaying()) {
+    session_.click(button.name());
+    game_.stage().click(button);
+  }
+  windows_.sync();
+}
+
+void Shell::step() {
+  const std::size_t resultsBefore = session_.results();
+  game_.stage().advance(stage::kUnitsPerFrame);
+  // The round's recording ends with the step that decided it.
+  if (session_.results() != resultsBefore) session_.saveRound();
+}
+
+void Shell::frame() {
+  input_.poll();
+  if (handlerRunning()) {
+    loop_.standStill();
+  } else {
+    for (int steps = loop_.stepsDue(); steps > 0 && !game_.stage().ended(); --steps) {
+      if (session_.replaying()) {
+        session_.playDueInput();
+        // A replay that ends mid-round leaves the game where it ended.
+        if (session_.replayOver()) break;
+      }
+      step();
+    }
+    session_.playDueInput();
+  }
+  windows_.sync();
+}
+
+void Shell::showMessage(const std::string& text) {
+  // Only the judge opens a box: a result.
+  session_.resultAnnounced(text);
+  if (session_.playingAhead()) return;
+  // The virtual clock stands still while the box is open; keys wait, repeats are dropped.
+  input_.state().hold();
+  windows_.showResult(text);
+  input_.state().resume();
+}
+
+void Shell::endProgram() {
+  if (ended_) return;
+  ended_ = true;
+  session_.programEnded();
+  loop_.stop();
+  windows_.close();
+  QCoreApplication::exit(0);
+}
+
+}  // namespace vantorra::shell

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/game.h"
+#include "shell/host/host_loop.h"
+#include "shell/input/input_path.h"
+#include "shell/input/zoom_keys.h"
+#include "shell/session/session.h"
+#include "shell/view/game_windows.h"
+#include "stage/platform.h"
+
+namespace vantorra::shell {
+
+// The game in real windows: it joins the game, its windows, the input path,
+// the session and the host loop, whose real clock drives the game's virtual
+// one in fixed 1/60 s steps.
+class Shell : public stage::Platform {
+ public:
+  // holdBackReleases: whether key releases may be halves of auto-repeat pairs
+  // (false where the window system reports repeats as presses alone);
+  // repeatTiming: how every held key repeats.
+  explicit Shell(bool holdBackReleases = true, RepeatTiming repeatTiming = {});
+
+  // Launches the game: the fight screen loads, opens and its round runs.
+  void start();
+
+  game::Game& game() { return game_; }
+  ScreenWindow& fightWindow() { return windows_.fight(); }
+  ScreenWindow& titleWindow() { return windows_.title(); }
+  Session& session() { return session_; }
+
+  // Both screens drawn the given whole number of times larger (1 to 4). The
+  // virtual clock takes no steps for the time the windows took to resize.
+  void setZoom(int zoom);
+  int zoom() const { return windows_.zoom(); }
+  // Told when the player changes the zoom with Ctrl+Plus, Ctrl+Minus or Ctrl+0.
+  std::function<void(int)> onZoomChanged;
+  // Every round from now on is kept in the folder, from launch to its result.
+  void recordInto(const QString& folder) { session_.recordInto(folder); }
+  // At every result the state is written to the file, as the runner's dump prints it.
+  void dumpAtResult(const QString& file) { session_.dumpAtResult(file); }
+  // Shows a recording instead of a game: keys and clicks do not reach the game.
+  // Call before start; the rounds before the recorded one are played at once.
+  void replay(ReplayScript script) { session_.replay(std::move(script)); }
+
+  // Game controllers play beside the keyboard, through the same input state.
+  void usePads(std::unique_ptr<GamePads> pads) { input_.usePads(std::move(pads)); }
+
+  void showMessage(const std::string& text) override;
+  void endProgram() override;
+
+ private:
+  void frame();
+  void step();
+  // Hands the game what the input path has for it, while it can listen.
+  void deliverInput();
+  void click(stage::CommandButton& button);
+  // Keys and clicks wait while a handler runs (a result box is open in it): handlers never overlap.
+  bool handlerRunning() { return game_.stage().clock().inTick(); }
+  void stepZoom(ZoomStep step);
+
+  game::Game game_;
+  GameWindows windows_;
+  HostLoop loop_;
+  InputPath input_;
+  Session session_;
+  ZoomKeys zoomKeys_;
+  bool ended_ = false;
+};
+
+}  // namespace vantorra::shell

@@ -1,0 +1,78 @@
+#include "shell/session/session.h"
+
+#include <QFile>
+#include <iostream>
+
+namespace vantorra::shell {
+
+void Session::click(std::string_view button) {
+  recorder_.click(now(), button);
+  if (button == kFightButton) recorder_.roundStarted(now());
+}
+
+void Session::resultAnnounced(const std::string& text) {
+  log_.messages.push_back(text);
+  if (!dumpFile_.isEmpty()) writeDump();
+}
+
+void Session::saveRound() {
+  if (!recordings_ || replay_) return;
+  QString error;
+  const QString saved = recordings_->save(recorder_.script(now()), error);
+  if (saved.isEmpty()) std::cerr << "vantorra: the round is not recorded: " << error.toStdString() << '\n';
+}
+
+void Session::writeDump() {
+  const sim::Readable readable(game_, log_);
+  std::string text;
+  for (const std::string& name : readable.names()) text += name + '=' + readable.read(name).value_or("") + '\n';
+  QFile file(dumpFile_);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+    std::cerr << "vantorra: cannot write " << dumpFile_.toStdString() << '\n';
+  }
+}
+
+void Session::playAhead(const std::function<void()>& step) {
+  if (!replay_) return;
+  playingAhead_ = true;
+  play(replay_->roundStart, step);
+  playingAhead_ = false;
+}
+
+void Session::playDueInput() {
+  if (replay_) play(replay_->events.size(), {});
+}
+
+// Input recorded before frame n reached the game before the step to frame n + 1.
+void Session::play(std::size_t until, const std::function<void()>& step) {
+  stage::Stage& stage = game_.stage();
+  while (replayNext_ < until && !stage.ended()) {
+    const ReplayEvent& event = replay_->events[replayNext_];
+    if (event.frame > frameNumber()) {
+      if (!step) return;
+      step();
+      continue;
+    }
+    ++replayNext_;
+    switch (event.kind) {
+      case ReplayEvent::Kind::KeyDown: stage.keyDown(event.keyCode); break;
+      case ReplayEvent::Kind::KeyUp: stage.keyUp(event.keyCode); break;
+      case ReplayEvent::Kind::Click:
+        for (stage::Screen* screen : {&stage.fight(), &stage.title()}) {
+          auto* button = dynamic_cast<stage::CommandButton*>(screen->find(event.button));
+          if (button != nullptr && screen->visible()) {
+            stage.click(*button);
+            break;
+          }
+        }
+        break;
+    }
+  }
+}
+
+bool Session::replayOver() const {
+  return replay_ && replayNext_ == replay_->events.size() && now() >= replay_->endFrame * stage::kUnitsPerFrame;
+}
+
+}  // namespace vantorra::shell

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/game.h"
+#include "shell/recording_folder.h"
+#include "shell/replay_script.h"
+#include "shell/session_recorder.h"
+#include "sim/readable.h"
+
+namespace vantorra::shell {
+
+// What the window keeps of a session and what it plays back: the recording
+// of every round, a recording shown instead of a game, and the state written
+// at every result.
+class Session {
+ public:
+  explicit Session(game::Game& game) : game_(game) {}
+
+  // Every round from now on is kept in the folder, from launch to its result.
+  void recordInto(const QString& folder) { recordings_.emplace(folder); }
+  // At every result the state is written to the file, as the runner's dump prints it.
+  void dumpAtResult(const QString& file) { dumpFile_ = file; }
+  // Shows a recording instead of a game; the player's keys and clicks do not reach it.
+  void replay(ReplayScript script) { replay_ = std::move(script); }
+  bool replaying() const { return replay_.has_value(); }
+  // True while the rounds before the recorded one are played at once.
+  bool playingAhead() const { return playingAhead_; }
+
+  // What the game received, at the virtual time it did.
+  void keyDown(int keyCode) { recorder_.keyDown(now(), keyCode); }
+  void keyUp(int keyCode) { recorder_.keyUp(now(), keyCode); }
+  void click(std::string_view button);
+  // A round starts: at launch and at every click on FIGHT.
+  void roundStarted() { recorder_.roundStarted(now()); }
+
+  // The judge announced a result: kept for the dump, which is written now.
+  void resultAnnounced(const std::string& text);
+  // How many results were announced since launch.
+  std::size_t results() const { return log_.messages.size(); }
+  // The step that decided a result has ended: the round's recording is saved.
+  void saveRound();
+  void programEnded() { log_.ended = true; }
+
+  // Plays the recording's rounds before the one it shows, stepping the game with step.
+  void playAhead(const std::function<void()>& step);
+  // Gives the game the recorded input due by now.
+  void playDueInput();
+  // The recording has been played to its end.
+  bool replayOver() const;
+
+ private:
+  stage::VirtualTime now() const { return game_.stage().clock().now(); }
+  std::int64_t frameNumber() const { return now() / stage::kUnitsPerFrame; }
+  void play(std::size_t until, const std::function<void()>& step);
+  void writeDump();
+
+  game::Game& game_;
+  sim::PlatformLog log_;  // what a dump reports of the message boxes
+  SessionRecorder recorder_;
+  std::optional<RecordingFolder> recordings_;
+  QString dumpFile_;
+  std::optional<ReplayScript> replay_;
+  std::size_t replayNext_ = 0;
+  bool playingAhead_ = false;
+};
+
+}  // namespace vantorra::shell

@@ -1,0 +1,38 @@
+#include "shell/view/result_box.h"
+
+#include <QGridLayout>
+
+namespace vantorra::shell {
+namespace {
+
+// A window manager's title bar: its icon and buttons beside the title, and room around them.
+constexpr int kTitleBarExtrasPx = 150;
+
+// A window manager writes the box's title beside its own buttons, often in a
+// larger, bold font; a box only as wide as a short result would cut "Vantorra" to "V...".
+void widenForTitle(QMessageBox& box) {
+  QFont titleFont = box.font();
+  titleFont.setBold(true);
+  if (titleFont.pointSizeF() > 0) titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+  const int wanted = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarExtrasPx;
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+  }
+}
+
+}  // namespace
+
+ResultBox::ResultBox(const std::string& text, QWidget* parent)
+    : QMessageBox(QMessageBox::NoIcon, QStringLiteral("Vantorra"), QString::fromStdString(text), QMessageBox::Ok,
+                  parent) {
+  widenForTitle(*this);
+  if (parent != nullptr) {
+    // Below the result label and above the fighters, so the announcement stays in view.
+    adjustSize();
+    const QRect area = parent->geometry();
+    move(area.center().x() - width() / 2, area.top() + area.height() * 2 / 5);
+  }
+}
+
+}  // namespace vantorra::shell

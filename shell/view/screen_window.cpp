@@ -1,0 +1,176 @@
+#include "shell/view/screen_window.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <algorithm>
+
+#include "shell/platform/window_system.h"
+
+namespace vantorra::shell {
+namespace {
+
+constexpr int kButtonTextMarginPx = 4;
+
+}  // namespace
+
+QFont controlFont(int zoom) { return labelFont(stage::Font{"Arial", 8.0, false}, PixelGrid(1.0, zoom)); }
+
+QString wrapToWidth(const QString& text, const QFontMetrics& metrics, int width) {
+  QStringList lines;
+  QString line;
+  for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+    if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+      lines.append(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  if (!line.isEmpty()) lines.append(line);
+  return lines.join(QLatin1Char('\n'));
+}
+
+ScreenWindow::ScreenWindow(stage::Screen& screen) : screen_(screen) {
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setWindowTitle(QString::fromStdString(screen.caption()));
+  setAttribute(Qt::WA_OpaquePaintEvent);  // the background colour covers every pixel
+  setFocusPolicy(Qt::NoFocus);
+
+  for (stage::Object* object : screen.drawOrder()) {
+    if (auto* button = dynamic_cast<stage::CommandButton*>(object)) {
+      auto* widget = new QPushButton(this);
+      widget->setObjectName(QString::fromStdString(button->name()));
+      widget->setFocusPolicy(Qt::NoFocus);
+      QObject::connect(widget, &QPushButton::clicked, this, [this, button] {
+        if (onClick) onClick(*button);
+      });
+      buttons_.push_back({button, widget});
+    } else if (auto* textBox = dynamic_cast<stage::TextBox*>(object)) {
+      textBox_ = textBox;
+      keyReceiver_ = new QLineEdit(this);
+      keyReceiver_->setObjectName(QString::fromStdString(textBox->name()));
+      keyReceiver_->setFrame(false);
+      keyReceiver_->setAlignment(Qt::AlignCenter);
+      keyReceiver_->setFocusPolicy(Qt::StrongFocus);
+      QPalette palette = keyReceiver_->palette();
+      palette.setColor(QPalette::Base, Qt::white);
+      palette.setColor(QPalette::Text, Qt::black);
+      keyReceiver_->setPalette(palette);
+    }
+  }
+  // Widgets stack in the layout's order: the first listed is on top.
+  for (auto it = buttons_.rbegin(); it != buttons_.rend(); ++it) it->widget->raise();
+  if (keyReceiver_ != nullptr) keyReceiver_->raise();
+  placeWidgets();
+  syncWidgets();
+}
+
+void ScreenWindow::placeWidgets() {
+  const PixelGrid grid(1.0, zoom_);
+  setFixedSize(ScreenPainter::deviceSize(screen_, grid));
+  for (const ButtonWidget& b : buttons_) {
+    b.widget->setFont(controlFont(zoom_));
+    b.widget->setGeometry(grid.rect(b.button->bounds()));
+  }
+  if (keyReceiver_ != nullptr) {
+    keyReceiver_->setFont(controlFont(zoom_));
+    keyReceiver_->setGeometry(grid.rect(textBox_->bounds()));
+  }
+}
+
+void ScreenWindow::setZoom(int zoom) {
+  if (zoom == zoom_) return;
+  const QPoint centre = geometry().center();
+  zoom_ = zoom;
+  placeWidgets();
+  for (const ButtonWidget& b : buttons_) b.widget->setText(QString());  // wrapped anew for the new width
+  syncWidgets();
+  if (shownBefore_) {
+    QRect area(QPoint(0, 0), size());
+    area.moveCenter(centre);
+    if (const QScreen* display = QWidget::screen()) {
+      // On the display as far as it fits, the title bar first.
+      const QRect frame = frameGeometry(), client = geometry();
+      const QRect room =
+          display->availableGeometry().adjusted(client.left() - frame.left(), client.top() - frame.top(),
+                                                client.right() - frame.right(), client.bottom() - frame.bottom());
+      area.moveLeft(std::max(room.left(), std::min(area.left(), room.right() + 1 - area.width())));
+      area.moveTop(std::max(room.top(), std::min(area.top(), room.bottom() + 1 - area.height())));
+    }
+    setGeometry(area);
+  }
+  update();
+}
+
+QPushButton* ScreenWindow::button(std::string_view name) const {
+  for (const ButtonWidget& b : buttons_) {
+    if (b.button->name() == name) return b.widget;
+  }
+  return nullptr;
+}
+
+void ScreenWindow::syncWidgets() {
+  for (const ButtonWidget& b : buttons_) {
+    const QString caption = QString::fromStdString(b.button->caption());
+    const QString shown =
+        wrapToWidth(caption, b.widget->fontMetrics(), b.widget->width() - 2 * kButtonTextMarginPx * zoom_);
+    if (b.widget->text() != shown) b.widget->setText(shown);
+    if (b.widget->isHidden() == b.button->visible()) b.widget->setVisible(b.button->visible());
+  }
+  if (keyReceiver_ != nullptr && keyReceiver_->isHidden() == textBox_->visible()) {
+    keyReceiver_->setVisible(textBox_->visible());
+  }
+}
+
+void ScreenWindow::showCentred() {
+  if (!shownBefore_) {
+    shownBefore_ = true;
+    if (const QScreen* display = QGuiApplication::primaryScreen()) {
+      setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), display->availableGeometry()));
+    }
+    window_system::keepInPlace(*this);
+  }
+  show();
+  activateWindow();
+  if (keyReceiver_ != nullptr) keyReceiver_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void ScreenWindow::sync() {
+  const bool refreshAsked = screen_.repaintRequests() != syncedRepaints_;
+  const bool changed = screen_.revision() != syncedRevision_ || refreshAsked;
+  if (changed) {
+    syncedRevision_ = screen_.revision();
+    syncedRepaints_ = screen_.repaintRequests();
+    syncWidgets();
+  }
+  if (screen_.visible() && !isVisible()) {
+    showCentred();
+  } else if (!screen_.visible() && isVisible()) {
+    hide();
+  }
+  // Refresh paints the whole screen at once; other changes at the next paint.
+  if (refreshAsked && isVisible()) {
+    repaint();
+  } else if (changed) {
+    update();
+  }
+}
+
+QImage ScreenWindow::snapshot() { return grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+void ScreenWindow::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const double ratio = devicePixelRatioF();
+  painter.scale(1.0 / ratio, 1.0 / ratio);
+  painter_.paint(painter, screen_, PixelGrid(ratio, zoom_));
+}
+
+void ScreenWindow::closeEvent(QCloseEvent* event) {
+  event->accept();
+  if (onClose) onClose();
+}
+
+}  // namespace vantorra::shell

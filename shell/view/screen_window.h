@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "shell/view/screen_painter.h"
+#include "stage/stage.h"
+
+namespace vantorra::shell {
+
+// One screen of the game in a top-level window of the screen's size: the
+// caption as title, a fixed size, only a close box, centred when first shown.
+// It paints the screen's objects and holds real widgets for its push buttons
+// and its text box. The buttons never take the keyboard focus, so the text box
+// keeps it.
+class ScreenWindow : public QWidget {
+ public:
+  explicit ScreenWindow(stage::Screen& screen);
+
+  // Draws the screen the given whole number of times larger: the window,
+  // every object, caption, button and the text box grow together. A shown
+  // window keeps its centre where it was.
+  void setZoom(int zoom);
+  int zoom() const { return zoom_; }
+
+  // Brings the window in line with its screen: shown or hidden as the screen
+  // is, widgets updated and one repaint when something visible changed.
+  void sync();
+
+  stage::Screen& screen() const { return screen_; }
+  // The text box's widget, or null on a screen without one.
+  QLineEdit* keyReceiver() const { return keyReceiver_; }
+  QPushButton* button(std::string_view name) const;
+  // The window as it looks now, buttons and text box included.
+  QImage snapshot();
+
+  std::function<void(stage::CommandButton&)> onClick;
+  std::function<void()> onClose;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  struct ButtonWidget {
+    stage::CommandButton* button;
+    QPushButton* widget;
+  };
+  void syncWidgets();
+  void placeWidgets();
+  void showCentred();
+
+  stage::Screen& screen_;
+  ScreenPainter painter_;
+  std::vector<ButtonWidget> buttons_;
+  stage::TextBox* textBox_ = nullptr;
+  QLineEdit* keyReceiver_ = nullptr;
+  int zoom_ = 1;
+  bool shownBefore_ = false;
+  std::uint64_t syncedRevision_ = 0;
+  std::uint64_t syncedRepaints_ = 0;
+};
+
+// Splits a caption into lines that fit the width, as a button shows it.
+QString wrapToWidth(const QString& text, const QFontMetrics& metrics, int width);
+
+// The font of push buttons and the text box: a narrow sans-serif at 8 points, so
+// two-line captions fit the small buttons; zoomed like everything else.
+QFont controlFont(int zoom = 1);
+
+}  // namespace vantorra::shell
