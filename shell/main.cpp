@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "shell/host/shell.h"
+#include "shell/host/stop_signals.h"
 #include "shell/options/command_line.h"
 #include "shell/options/zoom_setting.h"
 #include "shell/platform/display.h"
@@ -74,9 +75,11 @@ int main(int argc, char** argv) {
   // A window destroyed by another program ends the game, as its close box does.
   vantorra::shell::WindowLossWatch windowLoss({&shell.fightWindow(), &shell.titleWindow()}, [&shell] {
     std::cerr << "vantorra: a game window was destroyed from outside; the game ends\n";
-    shell.game().stage().end();
+    shell.close();
   });
   app.installNativeEventFilter(&windowLoss);
+  // SIGTERM and Ctrl+C end the game as its close box does, and the program with status 0.
+  const vantorra::shell::StopSignals stopSignals([&shell] { shell.close(); });
   shell.start();
   return QApplication::exec();
 }

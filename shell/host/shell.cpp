@@ -15,11 +15,8 @@ Shell::Shell(bool holdBackReleases, RepeatTiming repeatTiming)
       session_(game_),
       zoomKeys_([this](ZoomStep step) { stepZoom(step); }) {
   windows_.onClick = [this](stage::CommandButton& button) { click(button); };
-  windows_.onClose = [this] {
-    // The close box of either window ends the program: no screen runs on unseen.
-    game_.stage().end();
-    endProgram();
-  };
+  // The close box of either window ends the program: no screen runs on unseen.
+  windows_.onClose = [this] { close(); };
 }
 
 void Shell::start() {
@@ -105,6 +102,11 @@ void Shell::showMessage(const std::string& text) {
   input_.state().hold();
   windows_.showResult(text);
   input_.state().resume();
+}
+
+void Shell::close() {
+  game_.stage().end();
+  endProgram();
 }
 
 void Shell::endProgram() {

@@ -49,6 +49,9 @@ class Shell : public stage::Platform {
   // Game controllers play beside the keyboard, through the same input state.
   void usePads(std::unique_ptr<GamePads> pads) { input_.usePads(std::move(pads)); }
 
+  // Ends the game as a window's close box does: a signal to stop, a window lost.
+  void close();
+
   void showMessage(const std::string& text) override;
   void endProgram() override;
 
