@@ -1,12 +1,7 @@
 #include "tests/fuzz/fuzz_play.h"
 
 #include <exception>
-#include <set>
 #include <string_view>
-#include <vector>
-
-#include "game/game.h"
-#include "sim/soak.h"
 
 namespace vantorra::fuzz {
 namespace {
@@ -22,116 +17,39 @@ constexpr stage::VirtualTime kLongestPlay = stage::milliseconds(5 * 60 * 1000); 
 
 std::uint64_t events = 0;
 
-class QuietPlatform : public stage::Platform {
- public:
-  void showMessage(const std::string&) override {}
-  void endProgram() override {}
-};
+void clickAButton(stage::Stage& stage, std::uint8_t arg) {
+  const bool fighting = stage.fight().visible();
+  const char* name = fighting     ? (arg % 2 ? "Player2CPUButton" : "Player1CPUButton")
+                     : arg == 255 ? "End"
+                                  : (arg % 2 ? "HelpButton" : "HumanHuman");
+  stage::Screen& screen = fighting ? stage.fight() : stage.title();
+  if (screen.visible()) stage.click(screen.get<stage::CommandButton>(name));
+}
 
-class Checks {
- public:
-  explicit Checks(game::Game& game) : game_(game), watch_(game.fight()) {
-    for (const fight::Side* side : game.fight().sides()) {
-      std::set<const stage::Picture*>& own = poses_[side->number - 1];
-      for (const stage::Object* object : game.stage().fight().drawOrder()) {
-        if (object->kind() == stage::Kind::Shape && side->number == 1) bars_.push_back(object);
-        if (object->kind() != stage::Kind::Image) continue;
-        const std::string& name = object->name();
-        bool shared = false;
-        for (std::string_view pose : kSharedPoses) shared = shared || name == pose;
-        if (shared || name.starts_with(side->prefix)) own.insert(static_cast<const stage::Image*>(object)->picture());
-      }
-    }
-  }
-
-  // Called before a step: what the gap rule needs to know of it.
-  void beforeStep() {
-    gapBefore_ = gap();
-    grabBefore_ = grabRunning();
-  }
-
-  std::string afterStep() {
-    fight::Fight& fight = game_.fight();
-    for (const fight::Side* side : fight.sides()) {
-      if (!poses_[side->number - 1].contains(side->fighter.picture())) {
-        const stage::Picture* picture = side->fighter.picture();
-        return "Player " + std::to_string(side->number) + " shows " + (picture ? picture->imageName : "nothing") +
-               ", a pose of the other side";
-      }
-    }
-    if (fight.left.left() < fight.left.backEdge - kLongestKnockBack + 1) {
-      return "Player 1 at " + std::to_string(fight.left.left()) + ", beyond its edge by more than a knock-back";
-    }
-    if (fight.right.left() > fight.right.backEdge + kLongestKnockBack - 1) {
-      return "Player 2 at " + std::to_string(fight.right.left()) + ", beyond its edge by more than a knock-back";
-    }
-    // Only a grab closes in without testing the gap.
-    if (gap() < gapBefore_ && gap() < kClosestByWalking && !grabBefore_ && !grabRunning()) {
-      return "the gap fell from " + std::to_string(gapBefore_) + " to " + std::to_string(gap()) + " with no grab";
-    }
-    if (game_.stage().fight().visible()) {
-      for (const stage::Object* bar : bars_) {
-        if (bar->width() < 0) return bar->name() + " is " + std::to_string(bar->width()) + " wide";
-      }
-    }
-    for (const sim::PoseWatch::Finding& finding : watch_.look(game_.stage().clock().now())) {
-      const fight::Side& side = finding.player == 1 ? fight.left : fight.right;
-      // The duck pose is a rest: a low move ends in it, and the duck key stands the fighter up.
-      if (finding.stuck && finding.pose != side.duck.name()) {
-        return "Player " + std::to_string(finding.player) + " stuck showing " + finding.pose +
-               " for 30 s with no timer of its side running";
-      }
-    }
-    return "";
-  }
-
- private:
-  int gap() const { return game_.fight().right.left() - game_.fight().left.left(); }
-  bool grabRunning() const {
-    return game_.fight().left.timer("GrabTimer").enabled() || game_.fight().right.timer("GrabTimer").enabled();
-  }
-
-  game::Game& game_;
-  sim::PoseWatch watch_;
-  std::set<const stage::Picture*> poses_[2];
-  std::vector<const stage::Object*> bars_;
-  int gapBefore_ = 0;
-  bool grabBefore_ = false;
-};
-
-std::string play(game::Game& game, std::span<const std::uint8_t> bytes) {
+std::optional<Breach> play(game::Game& game, std::span<const std::uint8_t> bytes) {
   stage::Stage& stage = game.stage();
-  Checks checks(game);
+  Rules rules(game);
   stage::VirtualTime step = stage::kUnitsPerFrame;
   auto keyCode = [](std::uint8_t op, std::uint8_t arg) {
     return arg < 216 ? kPlayerKeys[arg % std::size(kPlayerKeys)] : (arg * 257 + op) & 0xFFFF;
   };
-  auto wait = [&](stage::VirtualTime length) -> std::string {
+  auto wait = [&](stage::VirtualTime length) -> std::optional<Breach> {
     for (stage::VirtualTime done = 0; done < length && !stage.ended(); done += step) {
-      checks.beforeStep();
-      stage.advance(step);
-      if (std::string broken = checks.afterStep(); !broken.empty()) return broken;
+      if (auto broken = rules.check([&] { stage.advance(step); })) return broken;
     }
-    return "";
+    return std::nullopt;
   };
   for (std::size_t i = 0; i < bytes.size() && !stage.ended() && stage.clock().now() < kLongestPlay; i += 2) {
     const std::uint8_t op = bytes[i];
     const std::uint8_t arg = i + 1 < bytes.size() ? bytes[i + 1] : 0;
     ++events;
-    std::string broken;
+    std::optional<Breach> broken;
+    std::function<void()> event = [] {};
     switch (op % 8) {
       case 0:
-      case 1: stage.keyDown(keyCode(op, arg)); break;
-      case 2: stage.keyUp(keyCode(op, arg)); break;
-      case 3: {
-        const bool fighting = stage.fight().visible();
-        const char* name = fighting     ? (arg % 2 ? "Player2CPUButton" : "Player1CPUButton")
-                           : arg == 255 ? "End"
-                                        : (arg % 2 ? "HelpButton" : "HumanHuman");
-        stage::Screen& screen = fighting ? stage.fight() : stage.title();
-        if (screen.visible()) stage.click(screen.get<stage::CommandButton>(name));
-        break;
-      }
+      case 1: event = [&] { stage.keyDown(keyCode(op, arg)); }; break;
+      case 2: event = [&] { stage.keyUp(keyCode(op, arg)); }; break;
+      case 3: event = [&] { clickAButton(stage, arg); }; break;
       case 4:
       case 5: broken = wait(stage::milliseconds(arg * 4)); break;
       case 6: broken = wait(stage::milliseconds(arg * 60)); break;  // up to 15 s: two outlast the 30 s rule
@@ -142,17 +60,91 @@ std::string play(game::Game& game, std::span<const std::uint8_t> bytes) {
                               : stage::kUnitsPerFrame;
         break;
     }
-    if (broken.empty()) {
-      checks.beforeStep();
-      stage.advance(0);
-      broken = checks.afterStep();
+    if (!broken) {
+      broken = rules.check([&] {
+        event();
+        stage.advance(0);
+      });
     }
-    if (!broken.empty()) return "event " + std::to_string(i / 2 + 1) + ": " + broken;
+    if (broken) return Breach{broken->rule, "event " + std::to_string(i / 2 + 1) + ": " + broken->what};
   }
-  return "";
+  return std::nullopt;
 }
 
 }  // namespace
+
+Rules::Rules(game::Game& game) : game_(game), watch_(game.fight()) {
+  for (const fight::Side* side : game.fight().sides()) {
+    std::set<const stage::Picture*>& own = poses_[side->number - 1];
+    for (const stage::Object* object : game.stage().fight().drawOrder()) {
+      if (object->kind() == stage::Kind::Shape && side->number == 1) bars_.push_back(object);
+      if (object->kind() != stage::Kind::Image) continue;
+      const std::string& name = object->name();
+      bool shared = false;
+      for (std::string_view pose : kSharedPoses) shared = shared || name == pose;
+      if (shared || name.starts_with(side->prefix)) own.insert(static_cast<const stage::Image*>(object)->picture());
+    }
+  }
+}
+
+std::optional<Breach> Rules::check(const std::function<void()>& step) {
+  gapBefore_ = gap();
+  grabBefore_ = grabRunning();
+  try {
+    step();
+  } catch (const std::exception& error) {
+    return Breach{Rule::NothingThrows, std::string("exception: ") + error.what()};
+  } catch (...) {
+    return Breach{Rule::NothingThrows, "exception of an unknown kind"};
+  }
+  return afterStep();
+}
+
+std::optional<Breach> Rules::afterStep() {
+  fight::Fight& fight = game_.fight();
+  for (const fight::Side* side : fight.sides()) {
+    if (!poses_[side->number - 1].contains(side->fighter.picture())) {
+      const stage::Picture* picture = side->fighter.picture();
+      return Breach{Rule::OwnPoses, "Player " + std::to_string(side->number) + " shows " +
+                                        (picture ? picture->imageName : "nothing") + ", a pose of the other side"};
+    }
+  }
+  if (fight.left.left() < fight.left.backEdge - kLongestKnockBack + 1) {
+    return Breach{Rule::WithinEdges,
+                  "Player 1 at " + std::to_string(fight.left.left()) + ", beyond its edge by more than a knock-back"};
+  }
+  if (fight.right.left() > fight.right.backEdge + kLongestKnockBack - 1) {
+    return Breach{Rule::WithinEdges,
+                  "Player 2 at " + std::to_string(fight.right.left()) + ", beyond its edge by more than a knock-back"};
+  }
+  // Only a grab closes in without testing the gap.
+  if (gap() < gapBefore_ && gap() < kClosestByWalking && !grabBefore_ && !grabRunning()) {
+    return Breach{Rule::OnlyAGrabCloses,
+                  "the gap fell from " + std::to_string(gapBefore_) + " to " + std::to_string(gap()) + " with no grab"};
+  }
+  if (game_.stage().fight().visible()) {
+    for (const stage::Object* bar : bars_) {
+      if (bar->width() < 0) {
+        return Breach{Rule::NoNegativeBar, bar->name() + " is " + std::to_string(bar->width()) + " wide"};
+      }
+    }
+  }
+  for (const sim::PoseWatch::Finding& finding : watch_.look(game_.stage().clock().now())) {
+    const fight::Side& side = finding.player == 1 ? fight.left : fight.right;
+    // The duck pose is a rest: a low move ends in it, and the duck key stands the fighter up.
+    if (finding.stuck && finding.pose != side.duck.name()) {
+      return Breach{Rule::NobodyStuck, "Player " + std::to_string(finding.player) + " stuck showing " + finding.pose +
+                                           " for 30 s with no timer of its side running"};
+    }
+  }
+  return std::nullopt;
+}
+
+int Rules::gap() const { return game_.fight().right.left() - game_.fight().left.left(); }
+
+bool Rules::grabRunning() const {
+  return game_.fight().left.timer("GrabTimer").enabled() || game_.fight().right.timer("GrabTimer").enabled();
+}
 
 std::string playAndCheck(std::span<const std::uint8_t> bytes) {
   try {
@@ -165,7 +157,8 @@ std::string playAndCheck(std::span<const std::uint8_t> bytes) {
       return game.stage().save();
     }();
     game.stage().restore(launched);
-    return play(game, bytes);
+    const std::optional<Breach> broken = play(game, bytes);
+    return broken ? broken->what : "";
   } catch (const std::exception& error) {
     return std::string("exception: ") + error.what();
   } catch (...) {
