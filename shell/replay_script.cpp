@@ -1,74 +1,90 @@
 #include "shell/replay_script.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <algorithm>
+#include <limits>
 #include <sstream>
 
-#include "sim/readable.h"
-#include "sim/runner.h"
+#include "game/readable.h"
+#include "script/command.h"
+#include "script/line_reader.h"
+#include "script/script_file.h"
+#include "stage/stage.h"
 
 namespace vantorra::shell {
 namespace {
 
-constexpr long long kMostFrames = 60'000'000;  // as many as the runner takes
+// A frame so far on that its clock time still fits the clock; no recording reaches it.
+constexpr std::int64_t kLastFrame = std::numeric_limits<stage::VirtualTime>::max() / stage::kUnitsPerFrame;
+
+// The screens of a game that never runs: they only answer which buttons there are.
+class NoPlatform : public stage::Platform {
+ public:
+  void showMessage(const std::string&) override {}
+  void endProgram() override {}
+};
+
+struct NumberedCommand {
+  int line;
+  script::Command command;
+};
+
+// Every command of the script, or the message of the first line the runner refuses.
+std::variant<std::vector<NumberedCommand>, std::string> commandsOf(std::string_view text) {
+  NoPlatform platform;
+  stage::Stage screens(platform);
+  std::vector<NumberedCommand> commands;
+  std::istringstream in{std::string(text)};
+  script::LineReader reader(in);
+  while (const std::optional<script::Line> line = reader.next()) {
+    auto parsed = script::parse(line->text);
+    if (const auto* malformed = std::get_if<script::Malformed>(&parsed)) {
+      return script::atLine(line->number, malformed->message);
+    }
+    script::Command& command = std::get<script::Command>(parsed);
+    if (auto* click = std::get_if<script::Click>(&command)) {
+      const auto* button = game::objectNamed<stage::CommandButton>(screens, click->button);
+      if (button == nullptr) return script::atLine(line->number, game::noSuchObject("button", click->button));
+      click->button = button->name();
+    }
+    commands.push_back({line->number, std::move(command)});
+  }
+  return commands;
+}
 
 }  // namespace
 
 std::variant<ReplayScript, std::string> readReplay(std::string_view text) {
-  ReplayScript script;
-  std::istringstream in{std::string(text)};
-  int lineNumber = 0;
-  auto fail = [&lineNumber](const std::string& message) {
-    return "line " + std::to_string(lineNumber) + ": " + message;
+  auto commands = commandsOf(text);
+  if (auto* refused = std::get_if<std::string>(&commands)) return std::move(*refused);
+  ReplayScript replay;
+  auto at = [&replay](ReplayEvent::Kind kind, int keyCode, std::string button = {}) {
+    replay.events.push_back({replay.endFrame, kind, keyCode, std::move(button)});
   };
-  for (std::string line; std::getline(in, line);) {
-    ++lineNumber;
-    if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    std::istringstream words(line);
-    std::vector<std::string> w;
-    for (std::string word; words >> word;) w.push_back(word);
-    if (w.empty()) continue;
-    const std::string& command = w[0];
-    const bool isFrames = command == "frames";
-    const bool isKey = command == "keydown" || command == "keyup" || command == "key";
-    if (!isFrames && !isKey && command != "click") {
-      return fail("the window replays frames, keydown, keyup, key and click, not " + command);
+  for (const auto& [line, command] : std::get<std::vector<NumberedCommand>>(commands)) {
+    if (const auto* frames = std::get_if<script::Frames>(&command)) {
+      replay.endFrame = std::min<std::int64_t>(replay.endFrame + frames->count, kLastFrame);
+    } else if (const auto* down = std::get_if<script::KeyDown>(&command)) {
+      at(ReplayEvent::Kind::KeyDown, down->code);
+    } else if (const auto* up = std::get_if<script::KeyUp>(&command)) {
+      at(ReplayEvent::Kind::KeyUp, up->code);
+    } else if (const auto* key = std::get_if<script::Key>(&command)) {
+      at(ReplayEvent::Kind::KeyDown, key->code);
+      at(ReplayEvent::Kind::KeyUp, key->code);
+    } else if (const auto* click = std::get_if<script::Click>(&command)) {
+      at(ReplayEvent::Kind::Click, 0, click->button);
+      if (click->button == kFightButton) replay.roundStart = replay.events.size();
+    } else if (!std::holds_alternative<script::Blank>(command)) {
+      return script::atLine(line, "the window replays frames, keydown, keyup, key and click, not " +
+                                      std::string(script::wordOf(command)));
     }
-    if (w.size() != 2) return fail(command + " takes 1 argument(s)");
-    if (command == "click") {
-      script.events.push_back({script.endFrame, ReplayEvent::Kind::Click, 0, w[1]});
-      if (w[1] == kFightButton) script.roundStart = script.events.size();
-      continue;
-    }
-    const auto value = sim::parseWhole(w[1], 0, isFrames ? kMostFrames : 65535);
-    if (!value) return fail("not a number for " + command + ": " + w[1]);
-    if (isFrames) {
-      script.endFrame += *value;
-      continue;
-    }
-    const int code = static_cast<int>(*value);
-    if (command != "keyup") script.events.push_back({script.endFrame, ReplayEvent::Kind::KeyDown, code, {}});
-    if (command != "keydown") script.events.push_back({script.endFrame, ReplayEvent::Kind::KeyUp, code, {}});
   }
-  return script;
+  return replay;
 }
 
 std::variant<ReplayScript, std::string> loadReplay(const std::string& path) {
-  std::ifstream file(path);
-  if (!file) return "line 0: cannot read " + path + ": " + std::strerror(errno);
-  std::ostringstream text;
-  text << file.rdbuf();
-  // The runner judges the script as vantorra-sim would; what it prints is not wanted here.
-  std::ostringstream out, err;
-  sim::Runner runner(out, err);
-  std::istringstream played(text.str());
-  if (runner.run(played) == 2) {
-    std::string message = err.str();
-    while (!message.empty() && message.back() == '\n') message.pop_back();
-    return message;
-  }
-  return readReplay(text.str());
+  auto text = script::readScriptFile(path);
+  if (auto* unreadable = std::get_if<script::Unreadable>(&text)) return std::move(unreadable->message);
+  return readReplay(std::get<std::string>(text));
 }
 
 }  // namespace vantorra::shell

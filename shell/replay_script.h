@@ -15,7 +15,7 @@ struct ReplayEvent {
   std::int64_t frame;
   Kind kind;
   int keyCode = 0;
-  std::string button;
+  std::string button;  // the button's own name, without a screen before it
 };
 
 struct ReplayScript {
@@ -29,12 +29,14 @@ struct ReplayScript {
 // The button that starts a new round from the title screen.
 inline constexpr std::string_view kFightButton = "HumanHuman";
 
-// Reads a recording; a line the window cannot show gives "line N: ..." instead.
-// Only frames, keydown, keyup, key, click and comments are shown.
+// Reads a recording. A script the runner refuses is refused with the runner's
+// own "line N: ..." message (a malformed line, a click on no button of the
+// game's screens); then a line the window cannot show is refused: the window
+// shows frames, keydown, keyup, key, click and comments.
 std::variant<ReplayScript, std::string> readReplay(std::string_view text);
 
-// Reads the file, has the headless runner play it (a malformed script is
-// refused with the runner's own "line N: ..." message), then reads it for the window.
+// Reads a recording's file as the runner reads a script: a path that names no
+// script file is refused with the runner's "line 0: ..." message.
 std::variant<ReplayScript, std::string> loadReplay(const std::string& path);
 
 }  // namespace vantorra::shell

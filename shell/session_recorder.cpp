@@ -2,30 +2,36 @@
 
 #include <algorithm>
 
+#include "script/command.h"
+
 namespace vantorra::shell {
 
 void SessionRecorder::add(stage::VirtualTime at, std::string line) { entries_.push_back({at, std::move(line)}); }
 
-void SessionRecorder::keyDown(stage::VirtualTime at, int keyCode) { add(at, "keydown " + std::to_string(keyCode)); }
+void SessionRecorder::keyDown(stage::VirtualTime at, int keyCode) {
+  add(at, script::written(script::KeyDown{keyCode}));
+}
 
-void SessionRecorder::keyUp(stage::VirtualTime at, int keyCode) { add(at, "keyup " + std::to_string(keyCode)); }
+void SessionRecorder::keyUp(stage::VirtualTime at, int keyCode) { add(at, script::written(script::KeyUp{keyCode})); }
 
-void SessionRecorder::click(stage::VirtualTime at, std::string_view button) { add(at, "click " + std::string(button)); }
+void SessionRecorder::click(stage::VirtualTime at, std::string_view button) {
+  add(at, script::written(script::Click{std::string(button)}));
+}
 
 void SessionRecorder::roundStarted(stage::VirtualTime at) {
   ++rounds_;
-  add(at, "# round " + std::to_string(rounds_) + " starts");
+  add(at, script::comment("round " + std::to_string(rounds_) + " starts"));
 }
 
 std::string SessionRecorder::script(stage::VirtualTime end) const {
   std::string text =
-      "# A Vantorra recording: every key and click since launch, in window frames of 1/60 s.\n"
-      "# Headless: vantorra-sim FILE; in the window: vantorra --replay FILE\n";
+      script::comment("A Vantorra recording: every key and click since launch, in window frames of 1/60 s.") + '\n' +
+      script::comment("Headless: vantorra-sim FILE; in the window: vantorra --replay FILE") + '\n';
   // The window moves the clock in whole frames and hands input over between them.
   stage::VirtualTime frames = 0;
   auto framesTo = [&](stage::VirtualTime at) {
     const stage::VirtualTime target = at / stage::kUnitsPerFrame;
-    if (target > frames) text += "frames " + std::to_string(target - frames) + '\n';
+    if (target > frames) text += script::written(script::Frames{target - frames}) + '\n';
     frames = std::max(frames, target);
   };
   for (const Entry& entry : entries_) {
@@ -34,7 +40,7 @@ std::string SessionRecorder::script(stage::VirtualTime end) const {
     text += entry.line + '\n';
   }
   framesTo(end);
-  text += "# the result of round " + std::to_string(rounds_) + '\n';
+  text += script::comment("the result of round " + std::to_string(rounds_)) + '\n';
   return text;
 }
 

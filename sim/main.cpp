@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -7,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "sim/echo.h"
-#include "sim/readable.h"
+#include "script/numbers.h"
+#include "script/script_file.h"
 #include "sim/runner.h"
 #include "sim/soak.h"
 
@@ -25,7 +23,7 @@ int soakCommand(int argc, char** argv) {
     std::cerr << "vantorra-sim: " << message << '\n' << kUsage;
     return 2;
   };
-  const auto rounds = vantorra::sim::parseWhole(argc > 2 ? argv[2] : "", 1, 1'000'000'000);
+  const auto rounds = vantorra::script::parseWhole(argc > 2 ? argv[2] : "", 1, 1'000'000'000);
   if (!rounds) return fail("--soak takes a number of rounds from 1 to 1000000000");
   options.rounds = *rounds;
   for (int i = 3; i < argc; i += 2) {
@@ -33,11 +31,11 @@ int soakCommand(int argc, char** argv) {
     if (i + 1 >= argc) return fail(std::string(option) + " needs a value");
     const std::string_view value = argv[i + 1];
     if (option == "--seed") {
-      const auto seed = vantorra::sim::parseWhole(value, 0, 9'223'372'036'854'775'807);
+      const auto seed = vantorra::script::parseWhole(value, 0, 9'223'372'036'854'775'807);
       if (!seed) return fail("--seed takes a whole number from 0 to 9223372036854775807: " + std::string(value));
       options.seed = static_cast<std::uint64_t>(*seed);
     } else if (option == "--step") {
-      const auto ms = value == "frame" ? std::optional<long long>{} : vantorra::sim::parseWhole(value, 1, 1000);
+      const auto ms = value == "frame" ? std::optional<long long>{} : vantorra::script::parseWhole(value, 1, 1000);
       if (value != "frame" && !ms)
         return fail("--step takes frame or milliseconds from 1 to 1000: " + std::string(value));
       options.step = ms ? vantorra::stage::milliseconds(*ms) : vantorra::stage::kUnitsPerFrame;
@@ -48,17 +46,6 @@ int soakCommand(int argc, char** argv) {
   const vantorra::sim::SoakReport report = vantorra::sim::soak(options);
   vantorra::sim::printReport(report, std::cout);
   return report.clean() ? 0 : 1;
-}
-
-// Why a script path cannot be played, or nothing when it can be opened.
-std::optional<std::string> unreadable(const char* path, std::ifstream& file) {
-  struct stat info {};
-  if (stat(path, &info) != 0) return std::strerror(errno);
-  if (S_ISDIR(info.st_mode)) return "it is a directory, not a script";
-  if (!S_ISREG(info.st_mode)) return "not a regular file";
-  file.open(path);
-  if (!file) return std::strerror(errno);
-  return std::nullopt;
 }
 
 }  // namespace
@@ -74,13 +61,13 @@ int main(int argc, char** argv) {
   vantorra::sim::Runner runner(std::cout, std::cerr);
   if (argc == 1) return runner.run(std::cin);
   std::ifstream file;
-  if (const auto why = unreadable(argv[1], file)) {
-    std::cerr << "line 0: cannot read " << vantorra::sim::echoed(argv[1]) << ": " << *why << '\n';
+  if (const auto why = vantorra::script::openScriptFile(argv[1], file)) {
+    std::cerr << vantorra::script::cannotRead(argv[1], *why) << '\n';
     return 2;
   }
   const int status = runner.run(file);
   if (file.bad()) {
-    std::cerr << "cannot read all of " << vantorra::sim::echoed(argv[1]) << ": " << std::strerror(errno) << '\n';
+    std::cerr << vantorra::script::cannotReadAll(argv[1], std::strerror(errno)) << '\n';
     return 2;
   }
   return status;

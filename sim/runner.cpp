@@ -1,40 +1,20 @@
 #include "sim/runner.h"
 
 #include <cstring>
-#include <sstream>
-#include <string_view>
-#include <vector>
+#include <variant>
 
-#include "sim/echo.h"
+#include "script/echo.h"
+#include "script/line_reader.h"
 
 namespace vantorra::sim {
 namespace {
 
-constexpr long long kLongestWaitMs = 1'000'000'000;  // about 11 days of virtual time
-constexpr long long kLongestStepMs = 1'000'000;
-constexpr long long kMostFrames = kLongestWaitMs * 60 / 1000;  // as long as the longest wait
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+using script::echoed;
 
-std::vector<std::string> words(const std::string& line) {
-  std::vector<std::string> result;
-  std::istringstream in(line);
-  for (std::string word; in >> word;) result.push_back(word);
-  return result;
-}
-
-// The text after the first n words, without the blanks around it.
-std::string restAfter(const std::string& line, int n) {
-  std::size_t pos = 0;
-  for (int i = 0; i < n; ++i) {
-    pos = line.find_first_not_of(" \t", pos);
-    pos = line.find_first_of(" \t", pos);
-    if (pos == std::string::npos) return "";
-  }
-  const auto first = line.find_first_not_of(" \t", pos);
-  if (first == std::string::npos) return "";
-  const auto last = line.find_last_not_of(" \t\r");
-  return line.substr(first, last - first + 1);
-}
+template <class... Ts>
+struct Overloaded : Ts... {
+  using Ts::operator()...;
+};
 
 }  // namespace
 
@@ -80,20 +60,16 @@ Runner::~Runner() = default;
 
 int Runner::run(std::istream& script) {
   // Each script is judged and numbered on its own; the game goes on from where the last one left it.
-  lineNumber_ = 0;
   failed_ = false;
-  std::string line;
-  while (std::getline(script, line)) {
-    ++lineNumber_;
-    // A script saved by a Windows editor: a byte-order mark before the first
-    // line and a carriage return ending each.
-    if (lineNumber_ == 1 && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
-    if (line.ends_with('\r')) line.pop_back();
-    if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+  script::LineReader reader(script);
+  while (const std::optional<script::Line> line = reader.next()) {
+    lineNumber_ = line->number;
+    auto parsed = script::parse(line->text);
     try {
-      execute(line);
+      if (const auto* malformed = std::get_if<script::Malformed>(&parsed)) throw ScriptError{malformed->message};
+      execute(std::get<script::Command>(parsed));
     } catch (const ScriptError& error) {
-      err_ << "line " << lineNumber_ << ": " << error.message << '\n';
+      err_ << script::atLine(lineNumber_, error.message) << '\n';
       return 2;
     }
   }
@@ -117,15 +93,10 @@ std::string Runner::readOrFail(const std::string& name) const {
   return *value;
 }
 
-// Found on the fight screen, then on the title screen; a screen prefix picks one.
 template <class T>
 T& Runner::object(const std::string& name, const char* kind) const {
-  for (stage::Screen* screen : {&game_->stage().fight(), &game_->stage().title()}) {
-    const std::string prefix = screen->name() + ".";
-    const std::string plain = name.starts_with(prefix) ? name.substr(prefix.size()) : name;
-    if (auto* found = dynamic_cast<T*>(screen->find(plain))) return *found;
-  }
-  throw ScriptError{std::string("no such ") + kind + ": " + echoed(name)};
+  if (T* found = game::objectNamed<T>(game_->stage(), name)) return *found;
+  throw ScriptError{game::noSuchObject(kind, name)};
 }
 
 void Runner::advance(long long ms) {
@@ -137,104 +108,73 @@ void Runner::advance(long long ms) {
   }
 }
 
-void Runner::execute(const std::string& line) {
-  const std::vector<std::string> w = words(line);
-  if (w.empty()) return;
-  const std::string& command = w[0];
-  auto need = [&](std::size_t count) {
-    if (w.size() != count + 1) throw ScriptError{echoed(command) + " takes " + std::to_string(count) + " argument(s)"};
-  };
-  auto number = [&](const std::string& text, long long min, long long max) {
-    const auto value = parseWhole(text, min, max);
-    if (!value) {
-      throw ScriptError{"not a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ": " +
-                        echoed(text)};
-    }
-    return *value;
-  };
-  auto keyCode = [&] {
-    need(1);
-    return static_cast<int>(number(w[1], 0, 65535));
-  };
-  stage::Stage& stage = game_->stage();
+void Runner::click(const std::string& name) {
+  auto& target = object<stage::CommandButton>(name, "button");
+  if (log_.ended) return;  // nothing reaches the game once it has ended
+  if (!target.screen().visible()) throw ScriptError{"the screen of " + echoed(name) + " is hidden"};
+  game_->stage().click(target);
+}
 
-  if (command == "wait") {
-    need(1);
-    advance(number(w[1], 0, kLongestWaitMs));
-  } else if (command == "frames") {
-    // Whole window frames, whatever the step: a recording from the window replays exactly.
-    need(1);
-    for (long long n = number(w[1], 0, kMostFrames); n > 0 && !log_.ended; --n) stage.advance(stage::kUnitsPerFrame);
-  } else if (command == "step") {
-    need(1);
-    step_ = w[1] == "frame" ? stage::kUnitsPerFrame : stage::milliseconds(number(w[1], 1, kLongestStepMs));
-  } else if (command == "keydown") {
-    stage.keyDown(keyCode());
-  } else if (command == "keyup") {
-    stage.keyUp(keyCode());
-  } else if (command == "key") {
-    const int code = keyCode();
-    stage.keyDown(code);
-    stage.keyUp(code);
-  } else if (command == "click") {
-    need(1);
-    auto& target = object<stage::CommandButton>(w[1], "button");
-    if (log_.ended) return;  // nothing reaches the game once it has ended
-    if (!target.screen().visible()) throw ScriptError{"the screen of " + echoed(w[1]) + " is hidden"};
-    stage.click(target);
-  } else if (command == "rnd") {
-    if (w.size() < 2) throw ScriptError{"rnd takes one or more numbers in [0, 1)"};
-    std::deque<double> values;
-    for (std::size_t i = 1; i < w.size(); ++i) {
-      double value = -1;
-      std::istringstream in(w[i]);
-      if (!(in >> value) || !in.eof() || !(value >= 0.0 && value < 1.0)) {
-        throw ScriptError{"not a number in [0, 1): " + echoed(w[i])};
-      }
-      values.push_back(value);
-    }
-    platform_->overrides.insert(platform_->overrides.end(), values.begin(), values.end());
-  } else if (command == "set") {
-    need(2);
-    switch (readable_.write(w[1], w[2])) {
-      case Readable::WriteResult::Done: break;
-      case Readable::WriteResult::UnknownName: throw ScriptError{"cannot set " + echoed(w[1])};
-      case Readable::WriteResult::BadValue: throw ScriptError{"bad value for " + echoed(w[1]) + ": " + echoed(w[2])};
-    }
-  } else if (command == "pose") {
-    need(2);
-    auto& image = object<stage::Image>(w[1], "image");
-    image.showPictureOf(object<stage::Image>(w[2], "image"));
-  } else if (command == "expect") {
-    if (w.size() < 2) throw ScriptError{"expect takes a name and a value"};
-    const std::string actual = readOrFail(w[1]);
-    const std::string expected = restAfter(line, 2);
-    if (actual != expected) {
-      err_ << "line " << lineNumber_ << ": " << w[1] << " is " << actual << ", expected " << echoed(expected) << '\n';
-      failed_ = true;
-    }
-  } else if (command == "print") {
-    if (w.size() < 2) throw ScriptError{"print takes one or more names"};
-    // Every name is read before anything is printed: an unknown one prints nothing.
-    std::string text;
-    for (std::size_t i = 1; i < w.size(); ++i) text += w[i] + '=' + readOrFail(w[i]) + '\n';
-    out_ << text;
-  } else if (command == "save") {
-    need(1);
-    stage.save(snapshots_[w[1]]);
-  } else if (command == "restore") {
-    need(1);
-    const auto saved = snapshots_.find(w[1]);
-    if (saved == snapshots_.end()) throw ScriptError{"no snapshot saved as " + echoed(w[1])};
-    stage.restore(saved->second);
-    // The program runs again if the snapshot was taken before it ended.
-    log_.ended = stage.ended();
-  } else if (command == "dump") {
-    need(0);
-    for (const std::string& name : readable_.names()) out_ << name << '=' << readOrFail(name) << '\n';
-  } else {
-    throw ScriptError{"unknown command: " + echoed(command)};
+void Runner::expect(const script::Expect& expect) {
+  const std::string actual = readOrFail(expect.name);
+  if (actual != expect.value) {
+    err_ << script::atLine(lineNumber_, expect.name + " is " + actual + ", expected " + echoed(expect.value)) << '\n';
+    failed_ = true;
   }
+}
+
+void Runner::execute(const script::Command& command) {
+  stage::Stage& stage = game_->stage();
+  std::visit(Overloaded{
+                 [](const script::Blank&) {},
+                 [&](const script::Wait& c) { advance(c.ms); },
+                 // Whole window frames, whatever the step: a recording from the window replays exactly.
+                 [&](const script::Frames& c) {
+                   for (long long n = c.count; n > 0 && !log_.ended; --n) stage.advance(stage::kUnitsPerFrame);
+                 },
+                 [&](const script::Step& c) { step_ = c.ms ? stage::milliseconds(*c.ms) : stage::kUnitsPerFrame; },
+                 [&](const script::KeyDown& c) { stage.keyDown(c.code); },
+                 [&](const script::KeyUp& c) { stage.keyUp(c.code); },
+                 [&](const script::Key& c) {
+                   stage.keyDown(c.code);
+                   stage.keyUp(c.code);
+                 },
+                 [&](const script::Click& c) { click(c.button); },
+                 [&](const script::Rnd& c) {
+                   platform_->overrides.insert(platform_->overrides.end(), c.values.begin(), c.values.end());
+                 },
+                 [&](const script::Set& c) {
+                   switch (readable_.write(c.name, c.value)) {
+                     case game::Readable::WriteResult::Done: break;
+                     case game::Readable::WriteResult::UnknownName: throw ScriptError{"cannot set " + echoed(c.name)};
+                     case game::Readable::WriteResult::BadValue:
+                       throw ScriptError{"bad value for " + echoed(c.name) + ": " + echoed(c.value)};
+                   }
+                 },
+                 [&](const script::Pose& c) {
+                   auto& image = object<stage::Image>(c.image, "image");
+                   image.showPictureOf(object<stage::Image>(c.source, "image"));
+                 },
+                 [&](const script::Expect& c) { expect(c); },
+                 [&](const script::Print& c) {
+                   // Every name is read before anything is printed: an unknown one prints nothing.
+                   std::string text;
+                   for (const std::string& name : c.names) text += name + '=' + readOrFail(name) + '\n';
+                   out_ << text;
+                 },
+                 [&](const script::Save& c) { stage.save(snapshots_[c.name]); },
+                 [&](const script::Restore& c) {
+                   const auto saved = snapshots_.find(c.name);
+                   if (saved == snapshots_.end()) throw ScriptError{"no snapshot saved as " + echoed(c.name)};
+                   stage.restore(saved->second);
+                   // The program runs again if the snapshot was taken before it ended.
+                   log_.ended = stage.ended();
+                 },
+                 [&](const script::Dump&) {
+                   for (const std::string& name : readable_.names()) out_ << name << '=' << readOrFail(name) << '\n';
+                 },
+             },
+             command);
 }
 
 }  // namespace vantorra::sim

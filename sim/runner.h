@@ -8,7 +8,8 @@
 #include <string>
 
 #include "game/game.h"
-#include "sim/readable.h"
+#include "game/readable.h"
+#include "script/command.h"
 
 namespace vantorra::sim {
 
@@ -30,18 +31,20 @@ class Runner {
     std::string message;
   };
 
-  void execute(const std::string& line);
+  void execute(const script::Command& command);
   void advance(long long ms);
+  void click(const std::string& name);
+  void expect(const script::Expect& expect);
   std::string readOrFail(const std::string& name) const;
   template <class T>
   T& object(const std::string& name, const char* kind) const;
 
   std::ostream& out_;
   std::ostream& err_;
-  PlatformLog log_;
+  game::PlatformLog log_;
   std::unique_ptr<SimPlatform> platform_;
   std::unique_ptr<game::Game> game_;
-  Readable readable_;
+  game::Readable readable_;
   std::map<std::string, std::string, std::less<>> atMessageBox_;
   std::map<std::string, stage::Snapshot, std::less<>> snapshots_;
   stage::VirtualTime step_ = stage::kUnitsPerMs;

@@ -23,7 +23,7 @@ void Session::saveRound() {
 }
 
 void Session::writeDump() {
-  const sim::Readable readable(game_, log_);
+  const game::Readable readable(game_, log_);
   std::string text;
   for (const std::string& name : readable.names()) text += name + '=' + readable.read(name).value_or("") + '\n';
   QFile file(dumpFile_);

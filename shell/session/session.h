@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "game/game.h"
+#include "game/readable.h"
 #include "shell/recording_folder.h"
 #include "shell/replay_script.h"
 #include "shell/session_recorder.h"
-#include "sim/readable.h"
 
 namespace vantorra::shell {
 
@@ -61,7 +61,7 @@ class Session {
   void writeDump();
 
   game::Game& game_;
-  sim::PlatformLog log_;  // what a dump reports of the message boxes
+  game::PlatformLog log_;  // what a dump reports of the message boxes
   SessionRecorder recorder_;
   std::optional<RecordingFolder> recordings_;
   QString dumpFile_;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <QApplication>
 #include <QDir>
@@ -7,7 +9,9 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include "shell/host/shell.h"
 #include "shell/recording_folder.h"
@@ -74,14 +78,82 @@ TEST(ReplayScript, LinesTheWindowCannotShowAreRefusedWithTheirNumber) {
       {"\n\nset Player1healthInt 5\n", "line 3: the window replays frames, keydown, keyup, key and click, not set"},
       {"frames\n", "line 1: frames takes 1 argument(s)"},
       {"key 39 40\n", "line 1: key takes 1 argument(s)"},
-      {"keydown 65536\n", "line 1: not a number for keydown: 65536"},
-      {"frames -1\n", "line 1: not a number for frames: -1"},
+      {"keydown 65536\n", "line 1: not a whole number from 0 to 65535: 65536"},
+      {"frames -1\n", "line 1: not a whole number from 0 to 60000000: -1"},
+      // What the runner refuses comes first, wherever it is.
+      {"wait 5\nframes 1\njump\n", "line 3: unknown command: jump"},
   };
   for (const auto& [text, message] : cases) {
     const auto result = readReplay(text);
     ASSERT_TRUE(std::holds_alternative<std::string>(result)) << text;
     EXPECT_EQ(std::get<std::string>(result), message);
   }
+}
+
+TEST(ReplayScript, AClickNamesTheButtonOnItsScreenAndAWindowsFileReadsTheSame) {
+  const ReplayScript plain = read("frames 5\nclick Title.HumanHuman\nkey 39\n# a comment\nframes 2\n");
+  ASSERT_EQ(plain.events.size(), 3u);
+  EXPECT_EQ(plain.events[0].button, "HumanHuman");
+  EXPECT_EQ(plain.roundStart, 1u);
+  const ReplayScript windows = read(
+      "\xEF\xBB\xBF"
+      "frames 5\r\nclick Title.HumanHuman\r\nkey 39\r\n# a comment\r\nframes 2\r\n");
+  ASSERT_EQ(windows.events.size(), plain.events.size());
+  for (std::size_t i = 0; i < plain.events.size(); ++i) {
+    EXPECT_EQ(windows.events[i].frame, plain.events[i].frame);
+    EXPECT_EQ(windows.events[i].kind, plain.events[i].kind);
+    EXPECT_EQ(windows.events[i].keyCode, plain.events[i].keyCode);
+    EXPECT_EQ(windows.events[i].button, plain.events[i].button);
+  }
+  EXPECT_EQ(windows.endFrame, 7);
+  EXPECT_EQ(windows.roundStart, 1u);
+}
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What the headless runner refuses, a replay refuses with the same one line,
+// and what it plays, a replay reads: the same file through both doors.
+TEST(LoadReplay, RefusesWhatTheRunnerRefusesWithItsOwnLine) {
+  QTemporaryDir dir;
+  const auto path = [&dir](const char* name) { return dir.filePath(QString::fromLatin1(name)).toStdString(); };
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+  ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
+  const std::vector<std::pair<const char*, std::string>> files{
+      {"windows.sim", "\xEF\xBB\xBF# saved by a Windows editor\r\nframes 3\r\nkey 39\r\nframes 2\r\n"},
+      {"recording.sim", "frames 3\nkeydown 39\nframes 2\nkeyup 39\nclick FightScreen.Player2CPUButton\n"},
+      {"jump.sim", "frames 3\nkeydown 39\njump 5\nframes 2\n"},
+      {"no_button.sim", "frames 3\nclick NoSuchButton\n"},
+      {"not_a_button.sim", "click Player1\n"},
+      {"wrong_screen.sim", "click Title.Player1CPUButton\n"},
+      {"key.sim", "frames 2\nkeydown 65536\n"},
+      {"count.sim", "key 39 40\n"},
+      {"mark_later.sim",
+       "frames 1\n\xEF\xBB\xBF"
+       "frames 1\n"},
+  };
+  for (const auto& [name, text] : files) std::ofstream(path(name), std::ios::binary) << text;
+  std::vector<std::string> paths{path("folder"), path("pipe"), "/dev/null", path("none.sim")};
+  for (const auto& file : files) paths.push_back(path(file.first));
+  int refused = 0;
+  for (const std::string& script : paths) {
+    SCOPED_TRACE(script);
+    const std::string err = path("sim.err");
+    const int status =
+        std::system((std::string(VANTORRA_SIM_PATH) + " '" + script + "' >/dev/null 2>'" + err + "'").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    const auto replay = loadReplay(script);
+    if (WEXITSTATUS(status) == 2) {
+      ++refused;
+      ASSERT_TRUE(std::holds_alternative<std::string>(replay));
+      EXPECT_EQ(std::get<std::string>(replay) + '\n', fileText(err));
+    } else {
+      EXPECT_TRUE(std::holds_alternative<ReplayScript>(replay)) << std::get<std::string>(replay);
+    }
+  }
+  EXPECT_EQ(refused, static_cast<int>(paths.size()) - 2);  // all but the two recordings
 }
 
 TEST(LoadReplay, AMalformedScriptIsRefusedWithTheRunnersMessage) {

@@ -11,7 +11,8 @@ declare -A allowed=(
   [moves]="stage fight moves"
   [cpu]="stage fight control cpu"
   [title]="stage title"
-  [game]="stage fight control moves cpu title game"
+  [game]="stage fight control moves cpu title game script"
+  [script]="script"
 )
 
 status=0

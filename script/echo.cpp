@@ -1,8 +1,8 @@
-#include "sim/echo.h"
+#include "script/echo.h"
 
 #include <cstdio>
 
-namespace vantorra::sim {
+namespace vantorra::script {
 namespace {
 
 constexpr std::size_t kShownAtMost = 40;  // characters of a token a message shows
@@ -26,4 +26,4 @@ std::string echoed(std::string_view token) {
   return shown;
 }
 
-}  // namespace vantorra::sim
+}  // namespace vantorra::script

@@ -1,11 +1,15 @@
-#include "sim/readable.h"
+#include "game/readable.h"
 
-#include <charconv>
 #include <cstdio>
 
-namespace vantorra::sim {
+#include "script/echo.h"
+#include "script/numbers.h"
+
+namespace vantorra::game {
 namespace {
 
+using script::parseBool;
+using script::parseWhole;
 using stage::Kind;
 
 std::string boolText(bool b) { return b ? "true" : "false"; }
@@ -67,18 +71,8 @@ const fight::VariableRow* findVariable(std::string_view name) {
 
 }  // namespace
 
-std::optional<long long> parseWhole(std::string_view text, long long min, long long max) {
-  long long value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end || value < min || value > max) return std::nullopt;
-  return value;
-}
-
-std::optional<bool> parseBool(std::string_view text) {
-  if (text == "true") return true;
-  if (text == "false") return false;
-  return std::nullopt;
+std::string noSuchObject(std::string_view kind, std::string_view name) {
+  return "no such " + std::string(kind) + ": " + script::echoed(name);
 }
 
 std::optional<Readable::Target> Readable::resolve(std::string_view name) const {
@@ -177,4 +171,4 @@ Readable::WriteResult Readable::write(std::string_view name, std::string_view va
   return WriteResult::Done;
 }
 
-}  // namespace vantorra::sim
+}  // namespace vantorra::game
