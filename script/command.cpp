@@ -15,11 +15,6 @@ constexpr std::array<std::string_view, std::variant_size_v<Command>> kWords{
     "",    "wait", "frames", "step",   "keydown", "keyup", "key",     "click",
     "rnd", "set",  "pose",   "expect", "print",   "save",  "restore", "dump"};
 
-template <class... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
-};
-
 std::vector<std::string> words(const std::string& text) {
   std::vector<std::string> result;
   std::istringstream in(text);

@@ -85,6 +85,14 @@ struct Dump {
 using Command = std::variant<Blank, Wait, Frames, Step, KeyDown, KeyUp, Key, Click, Rnd, Set, Pose, Expect, Print, Save,
                              Restore, Dump>;
 
+// One lambda for each kind of command, as one visitor for std::visit.
+template <class... Ts>
+struct Overloaded : Ts... {
+  using Ts::operator()...;
+};
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
 // Why a line holds no command, as the message says it (without its line number).
 struct Malformed {
   std::string message;

@@ -11,11 +11,6 @@ namespace {
 
 using script::echoed;
 
-template <class... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
-};
-
 }  // namespace
 
 class Runner::SimPlatform : public stage::Platform {
@@ -125,7 +120,7 @@ void Runner::expect(const script::Expect& expect) {
 
 void Runner::execute(const script::Command& command) {
   stage::Stage& stage = game_->stage();
-  std::visit(Overloaded{
+  std::visit(script::Overloaded{
                  [](const script::Blank&) {},
                  [&](const script::Wait& c) { advance(c.ms); },
                  // Whole window frames, whatever the step: a recording from the window replays exactly.
