@@ -1,29 +1,60 @@
 #!/usr/bin/env bash
 # Lower folders never include higher ones: each folder may include only the
-# folders listed for it. Prints every include that breaks the rule.
+# folders listed for it. The window shell and the headless runner are the only
+# doors into the game, and neither includes the other. Every folder with C++
+# in it must be listed, so a new one is given its place before it builds.
+# Prints every include that breaks a rule.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
+core="stage fight control moves cpu title"
 declare -A allowed=(
+  # The runner's language knows no game: the game reads values in its words.
+  [script]="script"
   [stage]="stage"
   [fight]="stage fight"
   [control]="stage fight control"
   [moves]="stage fight moves"
   [cpu]="stage fight control cpu"
   [title]="stage title"
-  [game]="stage fight control moves cpu title game script"
-  [script]="script"
+  [game]="$core game script"
+  # The doors.
+  [sim]="$core game script sim"
+  [shell]="$core game script shell"
+  # The artwork generator draws the game's poses; it opens no door.
+  [tools]="$core game script tools"
+  # Tests and benchmarks reach everything, both doors included.
+  [tests]="$core game script sim shell tools tests"
+  [bench]="$core game script sim shell bench"
 )
 
 status=0
-for folder in "${!allowed[@]}"; do
-  while IFS=: read -r file _ include; do
-    target=$(sed -E 's/.*#include "([^/"]+)\/.*/\1/' <<<"$include")
-    [[ "$include" =~ \#include\ \"[^/\"]+/ ]] || continue
-    if ! grep -qw -- "$target" <<<"${allowed[$folder]}"; then
-      echo "layering: $file includes $target/, which $folder/ may not use" >&2
-      status=1
-    fi
-  done < <(grep -rn '#include "' "$folder" --include='*.h' --include='*.cpp' || true)
-done
+complain() {
+  echo "layering: $*" >&2
+  status=1
+}
+
+# Every folder holding C++ sources has a rule.
+while read -r folder; do
+  [[ -n "${allowed[$folder]+listed}" ]] || complain "$folder/ holds C++ but has no rule in $0"
+done < <(find . -mindepth 2 \( -path './build*' -o -path './.*' \) -prune -o \( -name '*.h' -o -name '*.cpp' \) -print |
+  cut -d/ -f2 | sort -u)
+
+# Every include of a folder of this project, quoted or in angle brackets; a
+# quoted one that names no folder of ours (../sim/runner.h) breaks the rules too.
+quoted='^([^:]+):[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"/]+)/'
+angled='^([^:]+):[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*<([^>/]+)/'
+while IFS= read -r hit; do
+  if [[ "$hit" =~ $quoted ]]; then
+    file=${BASH_REMATCH[1]} target=${BASH_REMATCH[2]}
+  elif [[ "$hit" =~ $angled ]] && [[ -n "${allowed[${BASH_REMATCH[2]}]+ours}" ]]; then
+    file=${BASH_REMATCH[1]} target=${BASH_REMATCH[2]}
+  else
+    continue
+  fi
+  folder=${file%%/*}
+  [[ " ${allowed[$folder]} " == *" $target "* ]] || complain "$file includes $target/, which $folder/ may not use"
+done < <(for folder in "${!allowed[@]}"; do
+  [[ -d "$folder" ]] && grep -rnE '^[[:space:]]*#[[:space:]]*include' "$folder" --include='*.h' --include='*.cpp'
+done || true)
 exit $status
