@@ -13,8 +13,8 @@
 #include "shell/platform/display.h"
 #include "shell/platform/window_loss.h"
 #include "shell/platform/window_system.h"
-#include "shell/recording_folder.h"
-#include "shell/replay_script.h"
+#include "shell/session/recording_folder.h"
+#include "shell/session/replay_script.h"
 
 // vantorra: the fight screen opens and the first round starts at once.
 // vantorra --replay FILE: shows a recorded round instead.

@@ -9,9 +9,9 @@
 
 #include "game/game.h"
 #include "game/readable.h"
-#include "shell/recording_folder.h"
-#include "shell/replay_script.h"
-#include "shell/session_recorder.h"
+#include "shell/session/recording_folder.h"
+#include "shell/session/replay_script.h"
+#include "shell/session/session_recorder.h"
 
 namespace vantorra::shell {
 

@@ -1,4 +1,4 @@
-#include "shell/replay_script.h"
+#include "shell/session/replay_script.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "shell/recording_folder.h"
+#include "shell/session/recording_folder.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "shell/session_recorder.h"
+#include "shell/session/session_recorder.h"
 
 #include <algorithm>
 
