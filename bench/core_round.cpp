@@ -6,7 +6,6 @@ namespace {
 
 class QuietPlatform : public vantorra::stage::Platform {
  public:
-  void showMessage(const std::string&) override {}
   void endProgram() override {}
 };
 
@@ -20,7 +19,11 @@ void BM_WholeRoundAtMillisecondSteps(benchmark::State& state) {
     vantorra::game::Game game(platform);
     game.launch();
     state.ResumeTiming();
-    for (int ms = 0; ms < kRoundMs; ++ms) game.stage().advance(vantorra::stage::kUnitsPerMs);
+    vantorra::stage::Stage& stage = game.stage();
+    for (int ms = 0; ms < kRoundMs; ++ms) {
+      stage.advance(vantorra::stage::kUnitsPerMs);
+      if (stage.messageWaiting()) stage.acknowledge();  // the round's result, closed at once
+    }
     benchmark::DoNotOptimize(game.fight().state.TimeLimit);
   }
   state.counters["virtual_s_per_cpu_s"] =

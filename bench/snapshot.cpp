@@ -6,7 +6,6 @@ namespace {
 
 class QuietPlatform : public vantorra::stage::Platform {
  public:
-  void showMessage(const std::string&) override {}
   void endProgram() override {}
 };
 

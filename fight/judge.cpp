@@ -8,6 +8,7 @@ namespace {
 
 // A decided round: what the fight screen announces and the box says.
 struct Outcome {
+  RoundResult result;
   std::string_view winLabel;
   std::vector<std::pair<Side*, std::string_view>> poses;  // shown in this order
   Side* emptiedBar;                                       // the knocked-out side's green bar
@@ -79,11 +80,12 @@ void resetRound(Fight& fight) {
   for (std::string_view name : kMeterTimers) fight.timer(name).setEnabled(true);
 }
 
+// The announcement stays visible behind the box; the clock stands still until
+// the players acknowledge the box, and the round's reset comes after that.
 void decide(Fight& fight, const Outcome& outcome) {
   announce(fight, outcome);
-  // The announcement stays visible behind the box; the clock stands still while it is open.
-  fight.stage.messageBox(std::string(outcome.message));
-  resetRound(fight);
+  fight.verdict.waiting = static_cast<std::int16_t>(outcome.result);
+  fight.stage.announce(std::string(outcome.message));
 }
 
 }  // namespace
@@ -91,19 +93,28 @@ void decide(Fight& fight, const Outcome& outcome) {
 void installJudge(Fight& fight) {
   Side* p1 = &fight.left;
   Side* p2 = &fight.right;
-  const Outcome p2KnockOut{"Player 2 Wins!", {{p1, "Fall2"}}, p1, "Player 2 Wins"};
-  const Outcome p1KnockOut{"Player 1 Wins!", {{p2, "Fall2"}}, p2, "Player 1 WINS!"};
-  const Outcome p1OnTime{"Player 1 Wins!", {{p1, "Win"}}, nullptr, "Time's Up. Player 1 WINS!"};
-  const Outcome p2OnTime{"Player 2 Wins!", {{p2, "Win"}}, nullptr, "Time's Up. Player 2 WINS!"};
-  const Outcome draw{"Draw", {{p2, "Win"}, {p1, "Win"}}, nullptr, "Time's Up. DRAW"};
+  const Outcome p2KnockOut{RoundResult::Player2KnockOut, "Player 2 Wins!", {{p1, "Fall2"}}, p1, "Player 2 Wins"};
+  const Outcome p1KnockOut{RoundResult::Player1KnockOut, "Player 1 Wins!", {{p2, "Fall2"}}, p2, "Player 1 WINS!"};
+  const Outcome p1OnTime{
+      RoundResult::Player1OnTime, "Player 1 Wins!", {{p1, "Win"}}, nullptr, "Time's Up. Player 1 WINS!"};
+  const Outcome p2OnTime{
+      RoundResult::Player2OnTime, "Player 2 Wins!", {{p2, "Win"}}, nullptr, "Time's Up. Player 2 WINS!"};
+  const Outcome draw{RoundResult::Draw, "Draw", {{p2, "Win"}, {p1, "Win"}}, nullptr, "Time's Up. DRAW"};
 
-  // Each outcome ends with the reset, so one tick decides at most one round;
-  // when both healths are gone at once, Player 2 wins.
+  fight.stage.onAcknowledge = [&fight] {
+    fight.verdict = {};
+    resetRound(fight);
+  };
+  // The reset that follows each outcome refills both healths and the clock,
+  // so one tick decides at most one round; when both healths are gone at
+  // once, Player 2 wins.
   fight.timer("DeathTimer").onTick = [&fight, p2KnockOut, p1KnockOut, p1OnTime, p2OnTime, draw] {
     FightState& s = fight.state;
-    if (s.Player1healthInt < 1) decide(fight, p2KnockOut);
-    if (s.Player2healthInt < 1) decide(fight, p1KnockOut);
-    if (s.TimeLimit < 1) {
+    if (s.Player1healthInt < 1) {
+      decide(fight, p2KnockOut);
+    } else if (s.Player2healthInt < 1) {
+      decide(fight, p1KnockOut);
+    } else if (s.TimeLimit < 1) {
       if (s.Player1healthInt > s.Player2healthInt) {
         decide(fight, p1OnTime);
       } else if (s.Player1healthInt < s.Player2healthInt) {

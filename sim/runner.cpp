@@ -17,7 +17,8 @@ class Runner::SimPlatform : public stage::Platform {
  public:
   explicit SimPlatform(Runner& runner) : runner_(runner) {}
 
-  void showMessage(const std::string& text) override {
+  // The state at the result is kept as the box opens: the runner closes it at once.
+  void announced(const std::string& text) override {
     runner_.out_ << "msgbox: " << text << '\n';
     runner_.log_.messages.push_back(text);
     runner_.atMessageBox_.clear();
@@ -98,9 +99,16 @@ void Runner::advance(long long ms) {
   stage::VirtualTime remaining = stage::milliseconds(ms);
   while (remaining > 0 && !log_.ended) {
     const stage::VirtualTime step = std::min(step_, remaining);
-    game_->stage().advance(step);
+    takeStep(step);
     remaining -= step;
   }
+}
+
+void Runner::takeStep(stage::VirtualTime step) {
+  stage::Stage& stage = game_->stage();
+  stage.advance(step);
+  // The runner's message box is closed the moment it opens; the step then goes on.
+  while (stage.messageWaiting()) stage.acknowledge();
 }
 
 void Runner::click(const std::string& name) {
@@ -125,7 +133,7 @@ void Runner::execute(const script::Command& command) {
                  [&](const script::Wait& c) { advance(c.ms); },
                  // Whole window frames, whatever the step: a recording from the window replays exactly.
                  [&](const script::Frames& c) {
-                   for (long long n = c.count; n > 0 && !log_.ended; --n) stage.advance(stage::kUnitsPerFrame);
+                   for (long long n = c.count; n > 0 && !log_.ended; --n) takeStep(stage::kUnitsPerFrame);
                  },
                  [&](const script::Step& c) { step_ = c.ms ? stage::milliseconds(*c.ms) : stage::kUnitsPerFrame; },
                  [&](const script::KeyDown& c) { stage.keyDown(c.code); },

@@ -33,6 +33,7 @@ class Runner {
 
   void execute(const script::Command& command);
   void advance(long long ms);
+  void takeStep(stage::VirtualTime step);
   void click(const std::string& name);
   void expect(const script::Expect& expect);
   std::string readOrFail(const std::string& name) const;

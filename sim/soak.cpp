@@ -11,18 +11,14 @@ namespace {
 constexpr stage::VirtualTime kLongestRound = stage::milliseconds(600'000);  // a round ends on time after 138.6 s
 constexpr std::size_t kListedAtMost = 20;
 
-// The judge's message names the kind of result.
-std::string outcomeKind(const std::string& message) {
-  static const std::map<std::string, std::string, std::less<>> kinds{
-      {"Player 1 WINS!", "Player 1 by knock-out"},
-      {"Player 2 Wins", "Player 2 by knock-out"},
-      {"Time's Up. Player 1 WINS!", "Player 1 on time"},
-      {"Time's Up. Player 2 WINS!", "Player 2 on time"},
-      {"Time's Up. DRAW", "draw"},
-  };
-  const auto it = kinds.find(message);
-  return it == kinds.end() ? "message \"" + message + "\"" : it->second;
-}
+// Every result the judge gives, as the report names it.
+constexpr std::pair<fight::RoundResult, std::string_view> kResultNames[] = {
+    {fight::RoundResult::Player1KnockOut, "Player 1 by knock-out"},
+    {fight::RoundResult::Player2KnockOut, "Player 2 by knock-out"},
+    {fight::RoundResult::Player1OnTime, "Player 1 on time"},
+    {fight::RoundResult::Player2OnTime, "Player 2 on time"},
+    {fight::RoundResult::Draw, "draw"},
+};
 
 // SplitMix64: a whole sequence from one 64-bit seed, the same on every machine.
 class SeededRandom {
@@ -40,13 +36,12 @@ class SeededRandom {
   std::uint64_t state_;
 };
 
-// Acknowledges every message at once and remembers the last one.
+// Draws the soak's own sequence, if seeded, and notes the game's end.
 class SoakPlatform : public stage::Platform {
  public:
   explicit SoakPlatform(std::optional<std::uint64_t> seed) {
     if (seed) seeded_.emplace(*seed);
   }
-  void showMessage(const std::string& text) override { result = text; }
   // A seed replaces the game's fixed sequence for the whole soak.
   std::optional<double> scriptedRandom() override {
     if (seeded_) return seeded_->next();
@@ -54,7 +49,6 @@ class SoakPlatform : public stage::Platform {
   }
   void endProgram() override { ended = true; }
 
-  std::optional<std::string> result;
   bool ended = false;
 
  private:
@@ -137,6 +131,9 @@ SoakReport soak(const SoakOptions& options) {
       break;
     }
     stage.advance(options.step);
+    // The box is closed at once: the round's reset shows the title screen.
+    const std::optional<fight::RoundResult> result = game.fight().waitingResult();
+    if (result) stage.acknowledge();
     const stage::VirtualTime now = stage.clock().now();
     for (const PoseWatch::Finding& finding : watch.look(now)) {
       LongPose pose{report.rounds + 1, finding.player, finding.pose, seconds(finding.leftStandAt - roundStart)};
@@ -146,12 +143,10 @@ SoakReport soak(const SoakOptions& options) {
       report.failure = "the game ended in round " + std::to_string(report.rounds + 1);
       break;
     }
-    if (platform.result) {
-      // The box is closed at once; the round reset has shown the title screen.
-      ++report.outcomes[outcomeKind(*platform.result)];
+    if (result) {
+      ++report.outcomes[*result];
       ++report.rounds;
       report.gameSeconds += seconds(now - roundStart);
-      platform.result.reset();
       if (report.rounds == options.rounds) break;
       stage.click(stage.title().get<stage::CommandButton>("HumanHuman"));
       handBothToTheComputer(game);
@@ -172,13 +167,9 @@ void printReport(const SoakReport& report, std::ostream& out) {
   if (report.rounds > 0) out << ", " << report.gameSeconds / static_cast<double>(report.rounds) << " s a round";
   out << '\n';
   out << "outcomes:\n";
-  for (const char* kind :
-       {"Player 1 by knock-out", "Player 2 by knock-out", "Player 1 on time", "Player 2 on time", "draw"}) {
-    const auto it = report.outcomes.find(kind);
-    out << "  " << kind << ": " << (it == report.outcomes.end() ? 0 : it->second) << '\n';
-  }
-  for (const auto& [kind, count] : report.outcomes) {
-    if (kind.starts_with("message")) out << "  " << kind << ": " << count << '\n';
+  for (const auto& [result, name] : kResultNames) {
+    const auto it = report.outcomes.find(result);
+    out << "  " << name << ": " << (it == report.outcomes.end() ? 0 : it->second) << '\n';
   }
   printPoses(out, "stuck fighters", report.stuck, "no timer of its side running");
   printPoses(out, "fighters held over 30 s", report.held, "a timer of its side still running");

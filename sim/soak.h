@@ -30,12 +30,12 @@ struct LongPose {
 };
 
 struct SoakReport {
-  long long rounds = 0;                       // rounds played to a result
-  double gameSeconds = 0;                     // game time of those rounds
-  std::map<std::string, long long> outcomes;  // rounds by kind of result
-  std::vector<LongPose> stuck;                // no timer of the fighter's side running: it can never stand again
-  std::vector<LongPose> held;                 // a timer of its side still running after 30 s
-  std::string failure;                        // empty unless the soak could not go on
+  long long rounds = 0;                              // rounds played to a result
+  double gameSeconds = 0;                            // game time of those rounds
+  std::map<fight::RoundResult, long long> outcomes;  // rounds by result
+  std::vector<LongPose> stuck;                       // no timer of the fighter's side running: it can never stand again
+  std::vector<LongPose> held;                        // a timer of its side still running after 30 s
+  std::string failure;                               // empty unless the soak could not go on
   bool clean() const { return stuck.empty() && failure.empty(); }
 };
 

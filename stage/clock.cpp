@@ -38,19 +38,36 @@ void Clock::schedule(Timer& timer, VirtualTime due) {
   push(Entry{due, timer.order_, &timer, timer.generation_});
 }
 
-void Clock::restore(VirtualTime now, bool halted) {
+void Clock::restore(VirtualTime now, bool halted, VirtualTime heldStepEnd) {
   now_ = now;
   halted_ = halted;
   heap_.clear();
+  held_ = heldStepEnd != kNoHeldStep;
+  // A held step comes back as a step of its own: no timer has ticked in it
+  // until the timers say so.
+  stepEnd_ = held_ ? heldStepEnd : now;
+  ++step_;
 }
 
+bool Clock::tickedInHeldStep(const Timer& timer) const { return held_ && timer.lastStep_ == step_; }
+
 void Clock::advance(VirtualTime step) {
-  // A step never starts inside a tick: the virtual clock stands still while a
-  // handler waits in the message box.
-  if (halted_ || running_ != nullptr || step < 0) return;
-  const VirtualTime stepEnd = now_ + step;
+  // A step never starts inside a tick, nor while one is held.
+  if (halted_ || held_ || running_ != nullptr || step < 0) return;
+  stepEnd_ = now_ + step;
   ++step_;
-  while (!halted_ && !heap_.empty() && heap_.front().due <= stepEnd) {
+  runDueTicks();
+}
+
+void Clock::resume() {
+  if (!held_ || running_ != nullptr) return;
+  held_ = false;
+  runDueTicks();
+}
+
+void Clock::runDueTicks() {
+  const VirtualTime stepEnd = stepEnd_;
+  while (!halted_ && !held_ && !heap_.empty() && heap_.front().due <= stepEnd) {
     const Entry entry = pop();
     Timer& timer = *entry.timer;
     if (entry.generation != timer.generation_ || !timer.enabled_) continue;  // cancelled
@@ -68,7 +85,7 @@ void Clock::advance(VirtualTime step) {
     if (timer.onTick) timer.onTick();
     running_ = nullptr;
   }
-  if (!halted_) now_ = stepEnd;
+  if (!halted_ && !held_) now_ = stepEnd;
 }
 
 }  // namespace vantorra::stage

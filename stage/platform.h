@@ -10,8 +10,10 @@ namespace vantorra::stage {
 class Platform {
  public:
   virtual ~Platform() = default;
-  // A modal box titled "Vantorra" with one OK button; returns when it is closed.
-  virtual void showMessage(const std::string& text) = 0;
+  // The game has announced a result from inside a tick (Stage::announce) and
+  // now waits for the host to show it and acknowledge it. Told at once, so a
+  // host can note the state the result was announced in; it must not block.
+  virtual void announced(const std::string& text) { (void)text; }
   // A number in [0, 1) to draw instead of the next of the random source, or
   // none. The source itself belongs to the game, so that a snapshot holds its
   // position. Only the headless runner chooses numbers: a script's rnd, a soak's seed.

@@ -73,6 +73,9 @@ std::uint64_t checksum(const Snapshot& snapshot) {
   Checksum sum;
   sum.add(word(snapshot.now));
   sum.add(snapshot.ended);
+  sum.add(snapshot.messageWaiting);
+  sum.add(snapshot.waitingMessage);
+  sum.add(word(snapshot.heldStepEnd));
   sum.add(snapshot.random);
   for (const auto& screen : snapshot.screens) {
     sum.add(screen.loaded);
@@ -91,6 +94,7 @@ std::uint64_t checksum(const Snapshot& snapshot) {
   sum.add(snapshot.timers.size());
   for (const auto& timer : snapshot.timers) {
     sum.add(timer.enabled);
+    sum.add(timer.tickedInHeldStep);
     sum.add(word(timer.due));
   }
   sum.addBytes(snapshot.blocks.data(), snapshot.blocks.size());
@@ -113,6 +117,9 @@ void Stage::save(Snapshot& into) const {
   if (clock_.inTick()) throw std::logic_error("a snapshot is taken between steps, not inside a tick");
   into.now = clock_.now();
   into.ended = clock_.halted();
+  into.messageWaiting = messageWaiting_;
+  into.waitingMessage = waitingMessage_;
+  into.heldStepEnd = clock_.held() ? clock_.heldStepEnd() : Clock::kNoHeldStep;
   into.random = random_.position();
   into.objects.clear();
   into.timers.clear();
@@ -138,7 +145,9 @@ void Stage::save(Snapshot& into) const {
         into.captions[captions++] = captionOf(*object);
       }
     }
-    for (const Timer* timer : screen.timers()) into.timers.push_back({timer->enabled(), timer->due()});
+    for (const Timer* timer : screen.timers()) {
+      into.timers.push_back({timer->enabled(), clock_.tickedInHeldStep(*timer), timer->due()});
+    }
   }
   into.captions.resize(captions);
   into.blocks.resize(blockBytes());
@@ -170,7 +179,9 @@ void Stage::restore(const Snapshot& snapshot) {
     }
   }
 
-  clock_.restore(snapshot.now, snapshot.ended);
+  clock_.restore(snapshot.now, snapshot.ended, snapshot.heldStepEnd);
+  messageWaiting_ = snapshot.messageWaiting;
+  waitingMessage_ = snapshot.waitingMessage;
   random_.setPosition(snapshot.random);
   const auto* object = snapshot.objects.data();
   const auto* caption = snapshot.captions.data();
@@ -192,7 +203,7 @@ void Stage::restore(const Snapshot& snapshot) {
       if (hasCaption(*target)) setCaption(*target, *caption++);
     }
     for (Timer* target : screen.timers()) {
-      target->restore(timer->enabled, timer->due);
+      target->restore(timer->enabled, timer->due, timer->tickedInHeldStep);
       ++timer;
     }
     // The windows paint the restored screens afresh.
@@ -208,6 +219,11 @@ void Stage::restore(const Snapshot& snapshot) {
 std::string Stage::firstDifference(const Snapshot& a, const Snapshot& b) const {
   if (a.now != b.now) return differs("time (1/60000 s)", a.now, b.now);
   if (a.ended != b.ended) return differs("Ended", a.ended, b.ended);
+  if (a.messageWaiting != b.messageWaiting) return differs("MessageWaiting", a.messageWaiting, b.messageWaiting);
+  if (a.waitingMessage != b.waitingMessage) {
+    return "WaitingMessage: \"" + a.waitingMessage + "\" / \"" + b.waitingMessage + "\"";
+  }
+  if (a.heldStepEnd != b.heldStepEnd) return differs("held step's end (1/60000 s)", a.heldStepEnd, b.heldStepEnd);
   if (a.random != b.random) return differs("random position", std::int64_t{a.random}, std::int64_t{b.random});
   if (a.objects.size() != b.objects.size() || a.captions.size() != b.captions.size() ||
       a.timers.size() != b.timers.size() || a.blocks.size() != b.blocks.size()) {
@@ -254,6 +270,9 @@ std::string Stage::firstDifference(const Snapshot& a, const Snapshot& b) const {
       const std::string name = screen.name() + "." + each->name();
       if (ta.enabled != tb.enabled) return differs(name + ".Enabled", ta.enabled, tb.enabled);
       if (ta.due != tb.due) return differs(name + " next tick (1/60000 s)", ta.due, tb.due);
+      if (ta.tickedInHeldStep != tb.tickedInHeldStep) {
+        return differs(name + " ticked in the held step", ta.tickedInHeldStep, tb.tickedInHeldStep);
+      }
     }
   }
   std::size_t offset = 0;

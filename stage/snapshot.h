@@ -34,7 +34,8 @@ struct Snapshot {
   };
   struct TimerState {
     bool enabled = false;
-    VirtualTime due = 0;  // Timer::kNotScheduled when no tick is pending
+    bool tickedInHeldStep = false;  // it does not tick again when the held step goes on
+    VirtualTime due = 0;            // Timer::kNotScheduled when no tick is pending
     bool operator==(const TimerState&) const = default;
   };
   // A picture is named by its screen and serial: the title screen's count from here.
@@ -43,6 +44,10 @@ struct Snapshot {
 
   VirtualTime now = 0;
   bool ended = false;
+  // A result waiting for the host, and the step it holds.
+  bool messageWaiting = false;
+  std::string waitingMessage;
+  VirtualTime heldStepEnd = Clock::kNoHeldStep;
   std::uint32_t random = 0;
   std::array<ScreenState, 2> screens{};  // the fight screen, then the title screen
   std::vector<ObjectState> objects;      // both screens' objects in stacking order, timers left out

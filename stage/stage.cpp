@@ -35,18 +35,33 @@ void Stage::end() {
   platform_.endProgram();
 }
 
+void Stage::announce(const std::string& text) {
+  messageWaiting_ = true;
+  waitingMessage_ = text;
+  clock_.hold();
+  platform_.announced(text);
+}
+
+void Stage::acknowledge() {
+  if (!messageWaiting_) return;
+  messageWaiting_ = false;
+  waitingMessage_.clear();
+  if (onAcknowledge) onAcknowledge();
+  clock_.resume();
+}
+
 void Stage::keyDown(int keyCode, int shift) {
-  if (ended() || !fight_.visible() || !keyReceiver_->onKeyDown) return;
+  if (!takesInput() || !fight_.visible() || !keyReceiver_->onKeyDown) return;
   keyReceiver_->onKeyDown(keyCode, shift);
 }
 
 void Stage::keyUp(int keyCode, int shift) {
-  if (ended() || !fight_.visible() || !keyReceiver_->onKeyUp) return;
+  if (!takesInput() || !fight_.visible() || !keyReceiver_->onKeyUp) return;
   keyReceiver_->onKeyUp(keyCode, shift);
 }
 
 void Stage::click(CommandButton& button) {
-  if (ended() || !button.screen().visible() || !button.onClick) return;
+  if (!takesInput() || !button.screen().visible() || !button.onClick) return;
   button.onClick();
 }
 

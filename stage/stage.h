@@ -37,17 +37,28 @@ class Stage {
   void hide(Screen& screen);
   void refresh(Screen& screen) { screen.requestRepaint(); }
 
-  void messageBox(const std::string& text) { platform_.showMessage(text); }
+  // A result the players must see before the game goes on, in a box titled
+  // "Vantorra" with one OK button. Announced from a handler, it holds the
+  // clock once that handler is done: until the host acknowledges it, no time
+  // passes and the game takes no input. Acknowledging runs onAcknowledge (the
+  // rest of the announcing handler's work) and then the rest of the held step.
+  void announce(const std::string& text);
+  bool messageWaiting() const { return messageWaiting_; }
+  const std::string& waitingMessage() const { return waitingMessage_; }
+  void acknowledge();
+  std::function<void()> onAcknowledge;
+
   double random();
   void end();
   bool ended() const { return clock_.halted(); }
 
   // Outside events. Keys go to the fight screen's text box while that screen
-  // is shown; nothing reaches the game once it has ended.
+  // is shown; nothing reaches the game while a message waits or once it has ended.
   void keyDown(int keyCode, int shift = kNoShift);
   void keyUp(int keyCode, int shift = kNoShift);
   void click(CommandButton& button);
   void advance(VirtualTime step) { clock_.advance(step); }
+  bool takesInput() const { return !ended() && !messageWaiting_; }
 
   // Snapshots of the whole game, taken and restored between steps (inside a
   // tick both throw std::logic_error). Restoring one taken of another kind of
@@ -90,6 +101,8 @@ class Stage {
   Screen fight_;
   Screen title_;
   TextBox* keyReceiver_ = nullptr;
+  bool messageWaiting_ = false;
+  std::string waitingMessage_;
 };
 
 }  // namespace vantorra::stage

@@ -27,9 +27,10 @@ void Timer::startWithScreen() {
 
 VirtualTime Timer::due() const { return enabled_ && screen().loaded() ? due_ : kNotScheduled; }
 
-void Timer::restore(bool enabled, VirtualTime due) {
+void Timer::restore(bool enabled, VirtualTime due, bool tickedInHeldStep) {
   enabled_ = enabled;
   ++generation_;
+  lastStep_ = tickedInHeldStep ? clock_.step_ : 0;
   if (enabled_ && due != kNotScheduled) clock_.schedule(*this, due);
 }
 

@@ -28,8 +28,9 @@ class Timer : public Object {
   // (disabled, or its screen not loaded yet).
   static constexpr VirtualTime kNotScheduled = -1;
   VirtualTime due() const;
-  // For a snapshot being restored, after the clock has dropped every pending tick.
-  void restore(bool enabled, VirtualTime due);
+  // For a snapshot being restored, after the clock has dropped every pending
+  // tick; a timer that had ticked in a held step does not tick again in it.
+  void restore(bool enabled, VirtualTime due, bool tickedInHeldStep = false);
 
   std::function<void()> onTick;
 

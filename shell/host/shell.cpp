@@ -72,8 +72,15 @@ void Shell::click(stage::CommandButton& button) {
 void Shell::step() {
   const std::size_t resultsBefore = session_.results();
   game_.stage().advance(stage::kUnitsPerFrame);
-  // The round's recording ends with the step that decided it.
+  // The round's recording ends with the step that decided it, and is kept
+  // before its result is shown.
   if (session_.results() != resultsBefore) session_.saveRound();
+  if (!game_.stage().messageWaiting()) return;
+  if (session_.playingAhead()) {
+    game_.stage().acknowledge();
+  } else {
+    showResult();
+  }
 }
 
 void Shell::frame() {
@@ -94,14 +101,18 @@ void Shell::frame() {
   windows_.sync();
 }
 
-void Shell::showMessage(const std::string& text) {
-  // Only the judge opens a box: a result.
+void Shell::announced(const std::string& text) {
+  // Only the judge announces: a result.
   session_.resultAnnounced(text);
-  if (session_.playingAhead()) return;
+}
+
+void Shell::showResult() {
   // The virtual clock stands still while the box is open; keys wait, repeats are dropped.
   input_.state().hold();
-  windows_.showResult(text);
+  windows_.showResult(game_.stage().waitingMessage());
   input_.state().resume();
+  game_.stage().acknowledge();
+  deliverInput();
 }
 
 void Shell::close() {

@@ -52,7 +52,7 @@ class Shell : public stage::Platform {
   // Ends the game as a window's close box does: a signal to stop, a window lost.
   void close();
 
-  void showMessage(const std::string& text) override;
+  void announced(const std::string& text) override;
   void endProgram() override;
 
  private:
@@ -61,8 +61,9 @@ class Shell : public stage::Platform {
   // Hands the game what the input path has for it, while it can listen.
   void deliverInput();
   void click(stage::CommandButton& button);
-  // Keys and clicks wait while a handler runs (a result box is open in it): handlers never overlap.
-  bool handlerRunning() { return game_.stage().clock().inTick(); }
+  // Keys and clicks wait while a handler runs or a result waits in its box.
+  bool handlerRunning() { return game_.stage().clock().inTick() || game_.stage().messageWaiting(); }
+  void showResult();
   void stepZoom(ZoomStep step);
 
   game::Game game_;

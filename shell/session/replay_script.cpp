@@ -19,7 +19,6 @@ constexpr std::int64_t kLastFrame = std::numeric_limits<stage::VirtualTime>::max
 // The screens of a game that never runs: they only answer which buttons there are.
 class NoPlatform : public stage::Platform {
  public:
-  void showMessage(const std::string&) override {}
   void endProgram() override {}
 };
 

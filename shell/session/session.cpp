@@ -18,7 +18,9 @@ void Session::resultAnnounced(const std::string& text) {
 void Session::saveRound() {
   if (!recordings_ || replay_) return;
   QString error;
-  const QString saved = recordings_->save(recorder_.script(now()), error);
+  // A result holds its step part-way: the recording runs to the step's end.
+  const stage::Clock& clock = game_.stage().clock();
+  const QString saved = recordings_->save(recorder_.script(clock.held() ? clock.heldStepEnd() : now()), error);
   if (saved.isEmpty()) std::cerr << "vantorra: the round is not recorded: " << error.toStdString() << '\n';
 }
 

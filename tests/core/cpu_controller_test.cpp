@@ -14,7 +14,6 @@ namespace {
 // The game's random source, with values a test puts in front of it.
 class QueuedRandomPlatform : public stage::Platform {
  public:
-  void showMessage(const std::string&) override {}
   std::optional<double> scriptedRandom() override {
     ++draws;
     if (queued.empty()) return std::nullopt;

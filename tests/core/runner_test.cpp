@@ -217,12 +217,12 @@ TEST(Runner, AMessageBoxIsPrintedCountedAndKeepsTheStateItOpenedOn) {
   stage::Stage& stage = rig.stage();
   stage::Timer& boom = stage.fight().get<stage::Timer>("InvisibleBoom");
   boom.onTick = [&stage, &boom] {
-    stage.messageBox("Player 1 WINS!");
+    stage.announce("Player 1 WINS!");
     boom.setEnabled(false);
   };
   stage::Timer& secondBoom = stage.fight().get<stage::Timer>("LeftBlockTimer");
   secondBoom.onTick = [&stage, &secondBoom] {
-    stage.messageBox("Time's Up. DRAW");
+    stage.announce("Time's Up. DRAW");
     secondBoom.setEnabled(false);
   };
   const Outcome outcome = rig.play(

@@ -116,7 +116,7 @@ TEST_F(StageScreens, ClicksReachOnlyButtonsOfAShownScreen) {
 }
 
 TEST_F(StageScreens, TheMessageBoxAndRandomSourceAreThePlatforms) {
-  stage.messageBox("Time's Up. DRAW");
+  stage.announce("Time's Up. DRAW");
   EXPECT_EQ(platform.messages, std::vector<std::string>{"Time's Up. DRAW"});
   stage::FixedSequenceRandom sequence;
   for (int i = 0; i < 5; ++i) EXPECT_EQ(stage.random(), sequence.next());

@@ -51,8 +51,11 @@ struct SyncRig {
   game::Game game{platform};
   SyncRig() { game.launch(); }
 
+  // A result announced in the frame before is acknowledged first, as a
+  // player closes its box: a snapshot may hold a waiting result.
   void apply(const Input& input) {
     stage::Stage& stage = game.stage();
+    if (stage.messageWaiting()) stage.acknowledge();
     switch (input.kind) {
       case Input::None: break;
       case Input::KeyDown: stage.keyDown(input.code); break;

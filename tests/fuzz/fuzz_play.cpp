@@ -33,9 +33,14 @@ std::optional<Breach> play(game::Game& game, std::span<const std::uint8_t> bytes
   auto keyCode = [](std::uint8_t op, std::uint8_t arg) {
     return arg < 216 ? kPlayerKeys[arg % std::size(kPlayerKeys)] : (arg * 257 + op) & 0xFFFF;
   };
+  // A result's box is closed at once, and the step goes on.
+  auto advance = [&stage](stage::VirtualTime length) {
+    stage.advance(length);
+    if (stage.messageWaiting()) stage.acknowledge();
+  };
   auto wait = [&](stage::VirtualTime length) -> std::optional<Breach> {
     for (stage::VirtualTime done = 0; done < length && !stage.ended(); done += step) {
-      if (auto broken = rules.check([&] { stage.advance(step); })) return broken;
+      if (auto broken = rules.check([&] { advance(step); })) return broken;
     }
     return std::nullopt;
   };
@@ -63,7 +68,7 @@ std::optional<Breach> play(game::Game& game, std::span<const std::uint8_t> bytes
     if (!broken) {
       broken = rules.check([&] {
         event();
-        stage.advance(0);
+        advance(0);
       });
     }
     if (broken) return Breach{broken->rule, "event " + std::to_string(i / 2 + 1) + ": " + broken->what};

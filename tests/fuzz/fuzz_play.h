@@ -41,7 +41,6 @@ struct Breach {
 // The game as the fuzzer plays it: its messages and its end go unheard.
 class QuietPlatform : public stage::Platform {
  public:
-  void showMessage(const std::string&) override {}
   void endProgram() override {}
 };
 

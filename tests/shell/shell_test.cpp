@@ -23,16 +23,25 @@ TEST_F(ShellBehaviour, MessageBoxIsModalTitledVantorraWithOneOkButton) {
   QString title, text;
   int buttons = -1;
   bool modal = false;
-  QTimer::singleShot(0, [&] {
+  auto& judge = fight().get<stage::Timer>("DeathTimer");
+  judge.onTick = [&] {
+    judge.setEnabled(false);
+    stage().announce("Player 1 Wins!");
+  };
+  QTimer lookForTheBox;
+  lookForTheBox.setInterval(10);
+  lookForTheBox.callOnTimeout([&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
+    if (box == nullptr) return;
+    lookForTheBox.stop();
     title = box->windowTitle();
     text = box->text();
     buttons = static_cast<int>(box->buttons().size());
     modal = box->isModal();
     box->button(QMessageBox::Ok)->click();
   });
-  shell().showMessage("Player 1 Wins!");
+  lookForTheBox.start();
+  ASSERT_TRUE(processUntil([&] { return buttons >= 0 && !stage().messageWaiting(); }));
   EXPECT_EQ(title, QStringLiteral("Vantorra"));
   EXPECT_EQ(text, QStringLiteral("Player 1 Wins!"));
   EXPECT_EQ(buttons, 1);
@@ -48,7 +57,7 @@ TEST_F(ShellBehaviour, WhileTheMessageBoxIsOpenTheClockStandsStillAndTheScreensP
     judge.setEnabled(false);
     label.setCaption("Player 1 Wins!");
     openedAt = stage().clock().now();
-    shell().showMessage("Player 1 Wins!");
+    stage().announce("Player 1 Wins!");
   };
   QTimer::singleShot(300, [&] {
     // A third of a second into the box: the label shows behind it.

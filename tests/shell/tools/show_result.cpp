@@ -15,9 +15,15 @@ int main(int argc, char** argv) {
   }
   vantorra::shell::Shell shell;
   shell.start();
-  QTimer::singleShot(500, [&shell, text = std::string(argv[1])] {
-    shell.showMessage(text);
-    QCoreApplication::exit(0);
+  vantorra::stage::Stage& stage = shell.game().stage();
+  stage.onAcknowledge = [] { QCoreApplication::exit(0); };
+  QTimer::singleShot(500, [&stage, text = std::string(argv[1])] {
+    // The judge's next tick announces the result.
+    auto& judge = stage.fight().get<vantorra::stage::Timer>("DeathTimer");
+    judge.onTick = [&stage, &judge, text] {
+      judge.setEnabled(false);
+      stage.announce(text);
+    };
   });
   return QApplication::exec();
 }
