@@ -2,14 +2,16 @@
 
 namespace vantorra::control {
 
+using catalogue::PlayerTimer;
+
 KeySequences::KeySequences(const fight::Side& side)
     : side_(side),
-      backForward1_(side.playerObject<stage::Timer>("Player#KeyTimer1")),
-      backForward2_(side.playerObject<stage::Timer>("Player#KeyTimer2")),
-      super1_(side.playerObject<stage::Timer>("Player#KeyDown1")),
-      super2_(side.playerObject<stage::Timer>("Player#KeyDown2")),
-      super3_(side.playerObject<stage::Timer>("Player#KeyDown3")),
-      forward_(side.playerObject<stage::Timer>("Player#ThrowKey1")) {}
+      backForward1_(side.timer(PlayerTimer::BackForward1)),
+      backForward2_(side.timer(PlayerTimer::BackForward2)),
+      super1_(side.timer(PlayerTimer::SuperForward)),
+      super2_(side.timer(PlayerTimer::SuperDown)),
+      super3_(side.timer(PlayerTimer::SuperBack)),
+      forward_(side.timer(PlayerTimer::ForwardFlag)) {}
 
 namespace {
 

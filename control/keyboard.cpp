@@ -3,12 +3,6 @@
 #include <memory>
 
 namespace vantorra::control {
-namespace {
-
-constexpr int kStep = 100;     // one walking step, in twips
-constexpr int kWalkGap = 600;  // a fighter walks forward only while the gap is wider
-
-}  // namespace
 
 Keyboard::Player Keyboard::makePlayer(const fight::Side& side, const KeySet& keys) {
   Player player{side, keys, KeySequences(side), {}, {}, {}, {}, {}};
@@ -21,10 +15,10 @@ Keyboard::Player Keyboard::makePlayer(const fight::Side& side, const KeySet& key
                                  MoveStarter(side, row.standing),
                                  MoveStarter(side, row.ducking)};
   }
-  player.block = MoveStarter(side, {"BlockTimer", "Block"});
-  player.power = MoveStarter(side, {"PowerTimer"});
-  player.floatBackward = MoveStarter(side, {"FloatBackwardTimer", side.floatStartPose});
-  player.floatForward = MoveStarter(side, {"FloatForwardTimer", side.floatStartPose});
+  player.block = MoveStarter(side, Move::Block);
+  player.power = MoveStarter(side, Move::Power);
+  player.floatBackward = MoveStarter(side, Move::FloatBackward, side.floatStartPose);
+  player.floatForward = MoveStarter(side, Move::FloatForward, side.floatStartPose);
   return player;
 }
 
@@ -74,10 +68,8 @@ void Keyboard::direction(const Player& player, KeyRole role) {
   }
   if (!side.stands()) return;
   switch (role) {
-    case KeyRole::Back: side.moveBack(kStep); break;
-    case KeyRole::Forward:
-      if (side.gapAhead() > kWalkGap) side.moveForward(kStep);
-      break;
+    case KeyRole::Back: side.stepBack(); break;
+    case KeyRole::Forward: side.closeIn(); break;
     default: side.show(side.duck); break;
   }
 }
@@ -119,7 +111,7 @@ void Keyboard::blockKey(const Player& player) {
 void Keyboard::powerKey(const Player& player) {
   const fight::Side& side = player.side;
   if (side.backForward == 2) {
-    if (side.gapAhead() > kWalkGap && side.stands()) player.floatForward.start();
+    if (side.roomAhead() && side.stands()) player.floatForward.start();
   } else if (side.stands()) {
     player.power.start();
   }

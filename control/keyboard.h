@@ -5,6 +5,7 @@
 #include "control/key_sequences.h"
 #include "control/keys.h"
 #include "control/move_starter.h"
+#include "control/move_starts.h"
 #include "fight/fight.h"
 
 namespace vantorra::control {

@@ -2,13 +2,19 @@
 
 namespace vantorra::control {
 
-MoveStarter::MoveStarter(const fight::Side& side, const MoveStart& start) : side_(&side) {
-  if (start.timer.empty()) return;
-  timer_ = &side.timer(start.timer);
-  if (!start.pose.empty()) {
-    pose_ = start.sharedPose ? &side.screen.get<stage::Image>(start.pose) : &side.pose(start.pose);
+MoveStarter::MoveStarter(const fight::Side& side, catalogue::Move move, std::string_view firstPose)
+    : side_(&side), timer_(&side.timer(move)) {
+  const catalogue::MoveRow& row = catalogue::rowOf(move);
+  if (!firstPose.empty()) {
+    pose_ = &side.pose(firstPose);
+  } else if (!row.firstPose.empty()) {
+    pose_ = row.sharedPose ? &side.screen.get<stage::Image>(row.firstPose) : &side.pose(row.firstPose);
   }
-  throwsBall_ = start.throwsBall;
+  throwsBall_ = row.throwsBall;
+}
+
+MoveStarter::MoveStarter(const fight::Side& side, std::optional<catalogue::Move> move) {
+  if (move) *this = MoveStarter(side, *move);
 }
 
 void MoveStarter::start() const {

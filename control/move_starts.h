@@ -1,41 +1,30 @@
 #pragma once
 
-#include <string_view>
+#include <optional>
 
+#include "catalogue/moves.h"
 #include "control/keys.h"
 
 namespace vantorra::control {
 
-// How a key starts a move: show a first pose (where there is one), then
-// enable the move's timer. The thrown ball also launches the side's ball.
-struct MoveStart {
-  std::string_view timer;   // a move timer of the side, e.g. "PunchTimer"
-  std::string_view pose;    // shown before the timer starts; empty: none
-  bool sharedPose = false;  // Spin1 and SpinKick1 belong to both sides
-  bool throwsBall = false;
-};
-
-// For each move key, the first matching row decides: super, special,
-// forward, then the basic move standing or ducking. An empty timer: no row.
+// For each move key, the first matching column decides: super, special,
+// forward, then the basic move standing or ducking. An empty column starts
+// nothing. How each move starts (its first pose, the thrown ball) is the
+// catalogue's.
+using catalogue::Move;
 struct MoveKeyRow {
   KeyRole key;
-  MoveStart super;
-  MoveStart special;
-  MoveStart forward;
-  MoveStart standing;
-  MoveStart ducking;
+  std::optional<Move> super, special, forward, standing, ducking;
 };
 
+// clang-format off
 inline constexpr MoveKeyRow kMoveKeys[] = {
-    {KeyRole::Punch, {"SuperSlashTimer"}, {"ShockTimer", "Shock1"}, {}, {"PunchTimer"}, {"LowCutTimer"}},
-    {KeyRole::Cut, {"GrabTimer"}, {"BallTimer", "Fire", false, true}, {"ThrowTimer"}, {"CutTimer"}, {"LowCutTimer"}},
-    {KeyRole::WeakKick,
-     {"SuperSpinTimer", "Spin1", true},
-     {"SpinKickTimer", "SpinKick1", true},
-     {},
-     {"WeakKickTimer"},
-     {"LowKickTimer"}},
-    {KeyRole::StrongKick, {"FireBallTimer"}, {"FlipTimer"}, {"KickThrowTimer"}, {"KickTimer"}, {"LowKickTimer"}},
+  // key                  super             special         forward          standing         ducking
+  {KeyRole::Punch,      Move::SuperSlash, Move::Shock,    {},              Move::Punch,     Move::LowCut},
+  {KeyRole::Cut,        Move::Grab,       Move::Ball,     Move::Throw,     Move::Cut,       Move::LowCut},
+  {KeyRole::WeakKick,   Move::SuperSpin,  Move::SpinKick, {},              Move::WeakKick,  Move::LowKick},
+  {KeyRole::StrongKick, Move::FireBall,   Move::Flip,     Move::KickThrow, Move::Kick,      Move::LowKick},
 };
+// clang-format on
 
 }  // namespace vantorra::control

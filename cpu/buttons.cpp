@@ -4,12 +4,12 @@ namespace vantorra::cpu {
 
 void installButtons(fight::Fight& fight) {
   for (const fight::Side* side : fight.sides()) {
-    auto& button = side->playerObject<stage::CommandButton>("Player#CPUButton");
-    auto& controller = side->playerObject<stage::Timer>("CPU#Timer");
+    stage::CommandButton& button = side->cpuButton;
+    stage::Timer& controller = side->timer(catalogue::PlayerTimer::Computer);
     button.onClick = [side, &button, &controller] {
       const bool on = !controller.enabled();
       controller.setEnabled(on);
-      button.setCaption(side->player(on ? "Player # Human" : "Player # CPU"));
+      button.setCaption(on ? side->toHumanCaption : side->toComputerCaption);
     };
   }
 }

@@ -10,17 +10,15 @@
 namespace vantorra::cpu {
 namespace {
 
-constexpr int kStep = 100;  // one walking step, in twips
-
 // One side's controller: the shared rows bound to the side's objects.
 class Controller {
  public:
   Controller(stage::Stage& stage, const fight::Side& side)
       : stage_(stage),
         side_(side),
-        grab_(side, kGrab),
-        throw_(side, kThrow),
-        kickThrow_(side, kKickThrow),
+        grab_(side, kCloseRange.withFullEnergy),
+        throw_(side, kCloseRange.onThrowCoin),
+        kickThrow_(side, kCloseRange.otherwise),
         throwCoin_(kThrowCoin.of(side.number)) {
     for (const ControllerRow& row : kControllerRows) starters_.emplace_back(side, row.move);
   }
@@ -41,7 +39,7 @@ class Controller {
   bool at(Place place) const {
     switch (place) {
       case Place::Anywhere: return true;
-      case Place::GapOver600: return side_.gapAhead() > 600;
+      case Place::RoomAhead: return side_.roomAhead();
       case Place::GapUnder700: return side_.gapAhead() < 700;
       case Place::InsideBackEdge: return side_.insideBackEdge();
       case Place::BallAtHand: return !side_.ball.visible();
@@ -61,8 +59,8 @@ class Controller {
     if (row.stands.of(side_.number) != StandTest::InCondition && !side_.stands()) return;
     if (!at(row.placeInAction)) return;
     switch (row.action) {
-      case Action::StepForward: side_.moveForward(kStep); break;
-      case Action::StepBack: side_.moveBack(kStep); break;
+      case Action::StepForward: side_.stepForward(); break;
+      case Action::StepBack: side_.stepBack(); break;
       case Action::Start:
         starter.start();
         if (row.emptiesEnergy) side_.energy = 0;
@@ -92,7 +90,7 @@ class Controller {
 void installControllers(fight::Fight& fight) {
   for (const fight::Side* side : fight.sides()) {
     auto controller = std::make_shared<const Controller>(fight.stage, *side);
-    side->playerObject<stage::Timer>("CPU#Timer").onTick = [controller] { controller->tick(); };
+    side->timer(catalogue::PlayerTimer::Computer).onTick = [controller] { controller->tick(); };
   }
 }
 

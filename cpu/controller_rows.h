@@ -1,8 +1,12 @@
 #pragma once
 
-#include "control/move_starts.h"
+#include <optional>
+
+#include "catalogue/moves.h"
 
 namespace vantorra::cpu {
+
+using catalogue::Move;
 
 // A value that differs between the two controllers.
 template <class T>
@@ -20,7 +24,7 @@ enum class StandTest { InCondition, InAction, InBoth };
 // A test on where the fighters are, with the gap g = Player2.Left - Player1.Left.
 enum class Place {
   Anywhere,
-  GapOver600,      // g > 600: room to walk or dash forward
+  RoomAhead,       // g > 600: room to walk or dash forward
   GapUnder700,     // g < 700: close enough to seize the opponent
   InsideBackEdge,  // Left > 0 for Player 1, Left < 8000 for Player 2
   BallAtHand,      // the side's thrown ball is not out
@@ -57,48 +61,66 @@ struct ControllerRow {
   PerSide<StandTest> stands = kBothInCondition;
   Place placeInAction = Place::Anywhere;  // tested inside the action, after standing
   Action action = Action::Start;
-  control::MoveStart move = {};
-  bool emptiesEnergy = false;  // the move spends the whole energy bar
+  std::optional<Move> move = {};  // the move a Start row starts, as the catalogue starts it
+  bool emptiesEnergy = false;     // the move spends the whole energy bar
 };
 
 // Each tick takes the first row whose condition holds; both controllers read
 // the same rows. The bounds and the ball offset come from each Side; the CPU
-// starts both float dashes on float pose 1.
+// starts both float dashes on float pose 1, the catalogue's first pose.
 constexpr ControllerRow kControllerRows[] = {
-    {.n = {10}, .place = Place::GapOver600, .action = Action::StepForward},
+    {.n = {10}, .place = Place::RoomAhead, .action = Action::StepForward},
     {.n = {11, true}, .place = Place::InsideBackEdge, .action = Action::StepBack},
-    {.n = {13}, .move = {"KickTimer"}},
-    {.n = {16}, .move = {"CutTimer"}},
-    {.n = {20}, .move = {"BlockTimer", "Block"}},
+    {.n = {13}, .move = Move::Kick},
+    {.n = {16}, .move = Move::Cut},
+    {.n = {20}, .move = Move::Block},
     // Never taken while standing: the block row above takes n = 19.
-    {.n = {19, true}, .fullEnergy = true, .stands = kBothInAction, .move = {"FireBallTimer"}, .emptiesEnergy = true},
-    {.n = {21}, .move = {"PowerTimer"}},
+    {.n = {19, true}, .fullEnergy = true, .stands = kBothInAction, .move = Move::FireBall, .emptiesEnergy = true},
+    {.n = {21}, .move = Move::Power},
     {.n = kAnyChoice, .place = Place::GapUnder700, .action = Action::GrabOrThrow},
-    {.n = {24}, .stands = kPlayer2InCondition, .move = {"WeakKickTimer"}},
-    {.n = {29}, .stands = kPlayer2InCondition, .move = {"PunchTimer"}},
-    {.n = {33, true}, .fullEnergy = true, .stands = kBothInAction, .move = {"FireBallTimer"}, .emptiesEnergy = true},
-    {.n = {35, true},
-     .fullEnergy = true,
-     .stands = kBothInAction,
-     .move = {"SuperSpinTimer", "Spin1", true},
-     .emptiesEnergy = true},
-    {.n = {36, true}, .fullEnergy = true, .stands = kBothInAction, .move = {"SuperSlashTimer"}, .emptiesEnergy = true},
-    {.n = {37},
-     .stands = kPlayer2AgainInAction,
-     .placeInAction = Place::BallAtHand,
-     .move = {"BallTimer", "Fire", false, true}},
-    {.n = {39}, .move = {"FlipTimer"}},
-    {.n = {41}, .move = {"ShockTimer", "Shock1"}},
-    {.n = {43}, .move = {"SpinKickTimer", "SpinKick1", true}},
-    {.n = {45}, .placeInAction = Place::InsideBackEdge, .move = {"FloatBackwardTimer", "Float1"}},
-    {.n = {48}, .stands = kBothInBoth, .placeInAction = Place::GapOver600, .move = {"FloatForwardTimer", "Float1"}},
+    {.n = {24}, .stands = kPlayer2InCondition, .move = Move::WeakKick},
+    {.n = {29}, .stands = kPlayer2InCondition, .move = Move::Punch},
+    {.n = {33, true}, .fullEnergy = true, .stands = kBothInAction, .move = Move::FireBall, .emptiesEnergy = true},
+    {.n = {35, true}, .fullEnergy = true, .stands = kBothInAction, .move = Move::SuperSpin, .emptiesEnergy = true},
+    {.n = {36, true}, .fullEnergy = true, .stands = kBothInAction, .move = Move::SuperSlash, .emptiesEnergy = true},
+    {.n = {37}, .stands = kPlayer2AgainInAction, .placeInAction = Place::BallAtHand, .move = Move::Ball},
+    {.n = {39}, .move = Move::Flip},
+    {.n = {41}, .move = Move::Shock},
+    {.n = {43}, .move = Move::SpinKick},
+    {.n = {45}, .placeInAction = Place::InsideBackEdge, .move = Move::FloatBackward},
+    {.n = {48}, .stands = kBothInBoth, .placeInAction = Place::RoomAhead, .move = Move::FloatForward},
 };
 
 // The close-range row: a grab with full energy, else a throw or a kick-throw by the coin.
-constexpr control::MoveStart kGrab{"GrabTimer"};
-constexpr control::MoveStart kThrow{"ThrowTimer"};
-constexpr control::MoveStart kKickThrow{"KickThrowTimer"};
+struct CloseRange {
+  Move withFullEnergy;
+  Move onThrowCoin;
+  Move otherwise;
+};
+constexpr CloseRange kCloseRange{Move::Grab, Move::Throw, Move::KickThrow};
 // The coin value on which a side throws; on the other value it kick-throws.
 constexpr PerSide<int> kThrowCoin{2, 1};
+
+// The rows start exactly the moves the catalogue lets the computer start:
+// a Start row names one, any other row none, and every such move has a row.
+constexpr bool startsWhatTheCatalogueAllows() {
+  for (const ControllerRow& row : kControllerRows) {
+    if (row.move.has_value() != (row.action == Action::Start)) return false;
+    if (row.move && !catalogue::rowOf(*row.move).computerStarts) return false;
+  }
+  const Move closeRange[] = {kCloseRange.withFullEnergy, kCloseRange.onThrowCoin, kCloseRange.otherwise};
+  for (Move move : closeRange) {
+    if (!catalogue::rowOf(move).computerStarts) return false;
+  }
+  for (const catalogue::MoveRow& catalogued : catalogue::kMoves) {
+    if (!catalogued.computerStarts) continue;
+    bool started = false;
+    for (const ControllerRow& row : kControllerRows) started = started || row.move == catalogued.move;
+    for (Move move : closeRange) started = started || move == catalogued.move;
+    if (!started) return false;
+  }
+  return true;
+}
+static_assert(startsWhatTheCatalogueAllows());
 
 }  // namespace vantorra::cpu

@@ -1,4 +1,4 @@
-#include <string>
+#include <charconv>
 
 #include "fight/handlers.h"
 
@@ -29,11 +29,13 @@ void installMeters(Fight& fight) {
   };
 
   // One clock second lasts 1.4 s; at 0 the clock stops and the judge ends the round.
-  fight.timer("TimeLimitTimer").onTick = [&fight] {
-    FightState& s = fight.state;
-    if (s.TimeLimit > 0) {
-      s.TimeLimit = add16(s.TimeLimit, -1);
-      fight.label("TimeLimitLabel").setCaption(std::to_string(s.TimeLimit));
+  stage::Label& clockLabel = fight.label("TimeLimitLabel");
+  fight.timer("TimeLimitTimer").onTick = [&state = fight.state, &clockLabel] {
+    if (state.TimeLimit > 0) {
+      state.TimeLimit = add16(state.TimeLimit, -1);
+      char digits[8];
+      const auto written = std::to_chars(std::begin(digits), std::end(digits), state.TimeLimit);
+      clockLabel.setCaption(std::string_view(digits, written.ptr - digits));
     }
   };
 

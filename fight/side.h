@@ -5,10 +5,17 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/moves.h"
+#include "catalogue/player_timers.h"
 #include "fight/fight_state.h"
 #include "stage/screen.h"
 
 namespace vantorra::fight {
+
+// A step of walking, dashing or closing in, in twips.
+inline constexpr int kStep = 100;
+// Fighters step towards each other only while their Lefts lie further apart than this.
+inline constexpr int kNearestGap = 600;
 
 // The super spin turns the other way round for Player 2, sweeps the
 // opponent's ball on another step, and hits harder.
@@ -57,6 +64,9 @@ struct SideConstants {
   int ballLandsAt;                  // the thrown ball's flight ends once its Left has come this far
   bool shockHasHeavyFrames;         // Player 1's shock strikes harder at every frame that finds its second pose
   SpinKickTurn spinKickTurn;        // the spin kick's order of pictures
+  // The side's CPU button names what its next click hands the fighter to.
+  std::string_view toComputerCaption;
+  std::string_view toHumanCaption;
 };
 inline constexpr SideConstants kPlayer1{
     .backward = -1,
@@ -73,6 +83,8 @@ inline constexpr SideConstants kPlayer1{
     .ballLandsAt = 9000,
     .shockHasHeavyFrames = true,
     .spinKickTurn = kPlayer1SpinKick,
+    .toComputerCaption = "Player 1 CPU",
+    .toHumanCaption = "Player 1 Human",
 };
 inline constexpr SideConstants kPlayer2{
     .backward = +1,
@@ -89,12 +101,15 @@ inline constexpr SideConstants kPlayer2{
     .ballLandsAt = 0,
     .shockHasHeavyFrames = false,
     .spinKickTurn = kPlayer2SpinKick,
+    .toComputerCaption = "Player 2 CPU",
+    .toHumanCaption = "Player 2 Human",
 };
 
 // One fighter's side of the fight screen: its image, its opponent, its pose
 // images, timers and variables, and the few constants in which the sides
 // really differ (kPlayer1 or kPlayer2 above). Every move is written once
-// against a Side and runs for both.
+// against a Side and runs for both. Its objects are found by name once, when
+// the game is built; the handlers hold references.
 struct Side : SideConstants {
   int number;               // 1 for Player 1, 2 for Player 2
   std::string_view prefix;  // "Left" / "Right": the side's pose images and move timers
@@ -127,10 +142,16 @@ struct Side : SideConstants {
   stage::Image& hurt;
   stage::Image& block;
 
-  // Objects by the side's naming: pose("Punch1") is LeftPunch1 or RightPunch1,
-  // timer("PunchTimer") is LeftPunchTimer, player("Player#KeyTimer1") is Player1KeyTimer1.
+  stage::CommandButton& cpuButton;  // Player1CPUButton / Player2CPUButton
+  std::array<stage::Timer*, catalogue::kMoveCount> moveTimers{};
+  std::array<stage::Timer*, catalogue::kPlayerTimerCount> playerTimers{};
+
+  stage::Timer& timer(catalogue::Move move) const { return *moveTimers[catalogue::indexOf(move)]; }
+  stage::Timer& timer(catalogue::PlayerTimer timer) const { return *playerTimers[catalogue::indexOf(timer)]; }
+
+  // Objects by name, for wiring the handlers when the game is built:
+  // pose("Punch1") is LeftPunch1 or RightPunch1, player("Tornado#") is Tornado1.
   stage::Image& pose(std::string_view move) const;
-  stage::Timer& timer(std::string_view move) const;
   std::string player(std::string_view pattern) const;
   template <class T>
   T& playerObject(std::string_view pattern) const {
@@ -156,9 +177,13 @@ struct Side : SideConstants {
     if (insideBackEdge()) fighter.setLeft(left() + backward * twips);
   }
   void moveForward(int twips) const { fighter.setLeft(left() - backward * twips); }
-  // A step towards the opponent, taken only while it stands further ahead than `nearest`.
-  void closeIn(int twips, int nearest) const {
-    if (gapAhead() > nearest) moveForward(twips);
+  void stepBack() const { moveBack(kStep); }
+  void stepForward() const { moveForward(kStep); }
+  // Room to step towards the opponent: walking, dashing and closing in stop at the nearest gap.
+  bool roomAhead() const { return gapAhead() > kNearestGap; }
+  // A step towards the opponent, taken only while there is room ahead.
+  void closeIn() const {
+    if (roomAhead()) stepForward();
   }
   // Whether a position has come as far as a bound ahead of the side, or past it.
   bool reachedAhead(int position, int bound) const { return (position - bound) * backward <= 0; }

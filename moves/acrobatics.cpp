@@ -1,7 +1,7 @@
 #include <iterator>
 
 #include "moves/blow.h"
-#include "moves/move_timer.h"
+#include "moves/counted_move.h"
 #include "moves/moves.h"
 #include "moves/pose_sets.h"
 #include "moves/pose_steps.h"
@@ -9,10 +9,11 @@
 namespace vantorra::moves {
 namespace {
 
-// The flip, the spin kick and the multi kick; every value holds for both sides' timers.
+using catalogue::Move;
+
+// The flip, the spin kick and the multi kick; every value holds for both sides.
 struct AcrobaticRow {
-  std::string_view timer;
-  int intervalMs;
+  Move move;
   int reach;          // twips
   int attackerAward;  // flip: at its first pose; spin kick: at every step; multi kick: none
   Blow blow;          // the multi kick's blows cannot be blocked
@@ -21,32 +22,30 @@ struct AcrobaticRow {
 enum Acrobatic { Flip, SpinKick, MultiKick, kAcrobaticCount };
 
 constexpr AcrobaticRow kAcrobatics[] = {
-    // timer             ms  reach award  blocked   clean
-    {"FlipTimer", 200, 800, 150, {50, 150, 300, 900}},
-    {"SpinKickTimer", 100, 800, 10, {25, 75, 100, 300}},
-    {"MultiKickTimer", 100, 1000, 0, {0, 0, 100, 300}},
+    // move            reach award  blocked   clean
+    {Move::Flip, 800, 150, {50, 150, 300, 900}},
+    {Move::SpinKick, 800, 10, {25, 75, 100, 300}},
+    {Move::MultiKick, 1000, 0, {0, 0, 100, 300}},
 };
-static_assert(std::size(kAcrobatics) == kAcrobaticCount);
+static_assert(std::size(kAcrobatics) == kAcrobaticCount && kAcrobatics[Flip].move == Move::Flip &&
+              kAcrobatics[SpinKick].move == Move::SpinKick && kAcrobatics[MultiKick].move == Move::MultiKick);
+static_assert(catalogue::coversFamily(kAcrobatics, catalogue::Family::Acrobatic));
 
-constexpr int kFlipSpring = 100;    // the flip springs back this far before it kicks
-constexpr int kClosingStep = 100;   // the spin kick and the multi kick close in by this much
-constexpr int kNearestGap = 600;    // but only while the opponent is further ahead than this
+// The spin kick and the multi kick close in on the opponent as they strike.
 constexpr int kSpinKickSteps = 18;  // a spin kick's length; five of its steps strike
 
-void closeIn(const fight::Side& side) { side.closeIn(kClosingStep, kNearestGap); }
-
-// A backflip kick: it springs back, then knocks down an opponent within reach
-// who is not already falling.
+// A backflip kick: it springs back a step, then knocks down an opponent within
+// reach who is not already falling.
 void installFlip(const fight::Side& side) {
   const AcrobaticRow& row = kAcrobatics[Flip];
   const fight::Side& opponent = *side.opponent;
-  stage::Timer* opponentFall = &opponent.timer("FallTimer");
+  stage::Timer* opponentFall = &opponent.timer(Move::Fall);
   auto spring = [&side, &opponent, opponentFall] {
-    side.moveBack(kFlipSpring);
+    side.stepBack();
     if (withinReach(side, row.reach) && !opponentFall->enabled()) landBlow(opponent, *opponentFall, row.blow);
   };
   PoseSteps{&side,
-            &moveTimer(side, row.timer, row.intervalMs),
+            &side.timer(row.move),
             {{&side.stand, [&side] { side.award(row.attackerAward); }},
              {&side.pose("Flip1"), spring},
              {&side.pose("Flip2"), nullptr},
@@ -63,14 +62,14 @@ void installFlip(const fight::Side& side) {
 void installSpinKick(const fight::Side& side) {
   const AcrobaticRow& row = kAcrobatics[SpinKick];
   const fight::Side& opponent = *side.opponent;
-  stage::Timer& timer = moveTimer(side, row.timer, row.intervalMs);
+  stage::Timer& timer = side.timer(row.move);
   const PoseSet passesOver = posesOf(opponent, kLowPoses);
-  stage::Timer* opponentHurt = &opponent.timer("HurtTimer");
+  stage::Timer* opponentHurt = &opponent.timer(Move::Hurt);
 
-  auto step = [&side] { closeIn(side); };
+  auto step = [&side] { side.closeIn(); };
   auto strike = [&side, &opponent, passesOver, opponentHurt] {
     if (withinReach(side, row.reach) && !showsAny(opponent, passesOver)) landBlow(opponent, *opponentHurt, row.blow);
-    closeIn(side);
+    side.closeIn();
   };
   auto end = [&side, &timer] { endCountedMove(side, timer, side.spinKick); };
   auto turn = [&side](std::size_t i) { return &side.screen.get<stage::Image>(side.spinKickTurn[i]); };
@@ -98,24 +97,24 @@ void installSpinKick(const fight::Side& side) {
 void installMultiKick(const fight::Side& side) {
   const AcrobaticRow& row = kAcrobatics[MultiKick];
   const fight::Side& opponent = *side.opponent;
-  stage::Timer& timer = moveTimer(side, row.timer, row.intervalMs);
-  stage::Timer& floatBackward = side.timer("FloatBackwardTimer");
+  stage::Timer& timer = side.timer(row.move);
+  stage::Timer& floatBackward = side.timer(Move::FloatBackward);
   stage::Image& float1 = side.pose("Float1");
 
   auto kick = [&side, &opponent](stage::Timer& reaction) {
     return [&side, &opponent, &reaction] {
       if (!withinReach(side, row.reach)) return;
       landCleanBlow(opponent, reaction, row.blow.cleanDamage, row.blow.cleanAward);
-      closeIn(side);
+      side.closeIn();
     };
   };
-  auto blow = kick(opponent.timer("HurtTimer"));
+  auto blow = kick(opponent.timer(Move::Hurt));
   PoseSteps{.side = &side,
             .timer = &timer,
             .steps = {{&side.pose("KickThrow2"), blow},
                       {&side.pose("MultiKick1"), blow},
                       {&side.pose("MultiKick2"), blow},
-                      {&side.pose("MultiKick3"), kick(opponent.timer("FallTimer"))},
+                      {&side.pose("MultiKick3"), kick(opponent.timer(Move::Fall))},
                       {&side.pose("MultiKick4"), nullptr},
                       {&float1, [&floatBackward] { floatBackward.setEnabled(true); }}},
             .end = nullptr,

@@ -1,5 +1,6 @@
+#include <algorithm>
+
 #include "moves/blow.h"
-#include "moves/move_timer.h"
 #include "moves/moves.h"
 #include "moves/pose_sets.h"
 #include "moves/pose_steps.h"
@@ -7,10 +8,11 @@
 namespace vantorra::moves {
 namespace {
 
-// The six basic strikes; every value holds for both sides' timers.
+using catalogue::Move;
+
+// The six basic strikes; every value holds for both sides.
 struct StrikeRow {
-  std::string_view timer;
-  int intervalMs;
+  Move move;
   bool low;  // starts and ends ducked instead of standing
   std::string_view frame1, frame2;
   int reach;  // twips
@@ -21,15 +23,21 @@ struct StrikeRow {
   Reaction reaction;
 };
 
+// clang-format off
 constexpr StrikeRow kStrikes[] = {
-    // timer            ms   low    frames                        reach low    fall   award blocked  clean     reaction
-    {"PunchTimer", 51, false, "Punch1", "Punch2", 800, true, false, 25, {7, 25, 50, 150}, Reaction::Hurt},
-    {"KickTimer", 400, false, "Kick1", "Kick2", 1000, true, true, 180, {60, 180, 300, 900}, Reaction::Fall},
-    {"CutTimer", 266, false, "Cut1", "Cut2", 1000, false, false, 120, {40, 120, 200, 600}, Reaction::Hurt},
-    {"WeakKickTimer", 200, false, "WeakKick1", "WeakKick2", 900, false, false, 75, {25, 75, 150, 450}, Reaction::Hurt},
-    {"LowCutTimer", 133, true, "LowCut1", "LowCut2", 900, false, false, 60, {20, 60, 100, 300}, Reaction::Hurt},
-    {"LowKickTimer", 215, true, "LowKick1", "LowKick2", 900, false, true, 90, {30, 90, 150, 450}, Reaction::Fall},
+  // move          low    frames                    reach low    fall   award blocked  clean       reaction
+  {Move::Punch,    false, "Punch1",    "Punch2",    800,  true,  false, 25,   {7, 25,  50, 150},  Reaction::Hurt},
+  {Move::Kick,     false, "Kick1",     "Kick2",     1000, true,  true,  180,  {60, 180, 300, 900}, Reaction::Fall},
+  {Move::Cut,      false, "Cut1",      "Cut2",      1000, false, false, 120,  {40, 120, 200, 600}, Reaction::Hurt},
+  {Move::WeakKick, false, "WeakKick1", "WeakKick2", 900,  false, false, 75,   {25, 75, 150, 450},  Reaction::Hurt},
+  {Move::LowCut,   true,  "LowCut1",   "LowCut2",   900,  false, false, 60,   {20, 60, 100, 300},  Reaction::Hurt},
+  {Move::LowKick,  true,  "LowKick1",  "LowKick2",  900,  false, true,  90,   {30, 90, 150, 450},  Reaction::Fall},
 };
+// clang-format on
+static_assert(catalogue::coversFamily(kStrikes, catalogue::Family::BasicStrike));
+static_assert(std::ranges::all_of(kStrikes, [](const StrikeRow& row) {
+  return catalogue::isPose(row.frame1) && catalogue::isPose(row.frame2);
+}));
 
 struct Strike {
   const StrikeRow* row;
@@ -50,10 +58,10 @@ struct Strike {
 };
 
 void installStrike(const fight::Side& side, const StrikeRow& row) {
-  stage::Timer& timer = moveTimer(side, row.timer, row.intervalMs);
+  stage::Timer& timer = side.timer(row.move);
   const fight::Side& opponent = *side.opponent;
   const Strike strike{&row, &side, row.missesLowOpponent ? posesOf(opponent, kLowPoses) : PoseSet{},
-                      &opponent.timer("FallTimer"), &reactionTimer(opponent, row.reaction)};
+                      &opponent.timer(Move::Fall), &reactionTimer(opponent, row.reaction)};
   stage::Image& start = row.low ? side.duck : side.stand;
   PoseSteps{&side,
             &timer,

@@ -3,7 +3,7 @@
 namespace vantorra::moves {
 
 stage::Timer& reactionTimer(const fight::Side& defender, Reaction reaction) {
-  return defender.timer(reaction == Reaction::Hurt ? "HurtTimer" : "FallTimer");
+  return defender.timer(reaction == Reaction::Hurt ? catalogue::Move::Hurt : catalogue::Move::Fall);
 }
 
 void landCleanBlow(const fight::Side& defender, stage::Timer& reaction, int damage, int award) {

@@ -1,28 +1,28 @@
-#include "moves/move_timer.h"
+#include "moves/counted_move.h"
 #include "moves/moves.h"
 
 namespace vantorra::moves {
 namespace {
 
+using catalogue::Move;
+
 enum class Dash { Forward, Backward };
 
-// The two float dashes; every value holds for both sides' timers.
+// The two float dashes, the same for both sides.
 struct DashRow {
+  Move move;
   Dash dash;
-  std::string_view timer;
-  int intervalMs;
 };
-
 constexpr DashRow kDashes[] = {
-    {Dash::Forward, "FloatForwardTimer", 25},
-    {Dash::Backward, "FloatBackwardTimer", 25},
+    {Move::FloatForward, Dash::Forward},
+    {Move::FloatBackward, Dash::Backward},
 };
+static_assert(catalogue::coversFamily(kDashes, catalogue::Family::FloatDash));
 
 constexpr std::int16_t kMostSteps = 21;  // a dash moves at most 21 steps
-constexpr int kStep = 100;               // twips per step
-// A dash forward moves while the gap is wider than 600 and ends once it is
-// narrower than 700: two thresholds, so it stops at 600 from any gap on the grid.
-constexpr int kForwardStopGap = 600;
+// A dash forward moves while there is room ahead (the gap wider than the
+// nearest gap of 600) and ends once the gap is narrower than 700: two
+// thresholds, so it stops at 600 from any gap on the grid.
 constexpr int kForwardEndGap = 700;
 
 // A dash does not fit the move-timer pattern: it counts its steps in the
@@ -39,9 +39,9 @@ struct FloatDash {
   // fighter past it by less than a step.
   void move() const {
     if (dash == Dash::Backward) {
-      side->moveBack(kStep);
+      side->stepBack();
     } else {
-      side->closeIn(kStep, kForwardStopGap);
+      side->closeIn();
     }
   }
 
@@ -69,7 +69,7 @@ struct FloatDash {
 };
 
 void installDash(const fight::Side& side, const DashRow& row) {
-  stage::Timer& timer = moveTimer(side, row.timer, row.intervalMs);
+  stage::Timer& timer = side.timer(row.move);
   const FloatDash dash{row.dash, &side, &timer, &side.pose("Float1"), &side.pose("Float2")};
   timer.onTick = [dash] { dash.tick(); };
 }

@@ -1,40 +1,34 @@
 #include "moves/blow.h"
-#include "moves/move_timer.h"
 #include "moves/moves.h"
 #include "moves/pose_steps.h"
 
 namespace vantorra::moves {
 namespace {
 
-enum class Grapple { Grab, Throw, KickThrow };
+using catalogue::Move;
 
-// The grab and the two throws; every value holds for both sides' timers.
+// The grab and the two throws; every value holds for both sides.
 // None of them can be blocked: a blocking opponent is taken like any other.
 struct GrappleRow {
-  Grapple move;
-  std::string_view timer;
-  int intervalMs;
+  Move move;
   std::string_view frame1, frame2;
   int reach;                     // the gap must be narrower for the move to land
   bool sparesFallingOrSlashing;  // misses a falling opponent and one winding up a super slash
   Reaction reaction;             // the opponent's reaction a landing starts
   int damage;                    // health a landing takes from the opponent
   int opponentAward, attackerAward;
-  std::string_view followUp;  // the fighter's own timer a landing starts
+  Move followUp;  // the fighter's own move a landing starts
 };
 
+// clang-format off
 constexpr GrappleRow kGrapples[] = {
-    // move, timer, interval, frames, reach, spares, reaction, damage, opponent's and attacker's award, follow-up
-    {Grapple::Grab, "GrabTimer", 225, "Grab1", "Grab2", 700, false, Reaction::Hurt, 0, 0, 0, "SuperComboTimer"},
-    {Grapple::Throw, "ThrowTimer", 250, "Throw1", "Throw2", 700, true, Reaction::Fall, 360, 1080, 175,
-     "FloatBackwardTimer"},
-    {Grapple::KickThrow, "KickThrowTimer", 252, "KickThrow1", "KickThrow2", 700, true, Reaction::Hurt, 0, 0, 0,
-     "MultiKickTimer"},
+  // move           frames                      reach spares reaction        damage awards     follow-up
+  {Move::Grab,      "Grab1",      "Grab2",      700,  false, Reaction::Hurt, 0,     0,    0,   Move::SuperCombo},
+  {Move::Throw,     "Throw1",     "Throw2",     700,  true,  Reaction::Fall, 360,   1080, 175, Move::FloatBackward},
+  {Move::KickThrow, "KickThrow1", "KickThrow2", 700,  true,  Reaction::Hurt, 0,     0,    0,   Move::MultiKick},
 };
-
-constexpr int kClosingStep = 100;        // a landed grab or kick-throw steps in towards the opponent
-constexpr int kKickThrowCloseGap = 600;  // the kick-throw steps in only from a wider gap
-constexpr int kBoomIntervalMs = 500;     // the explosion stays this long after a throw ends
+// clang-format on
+static_assert(catalogue::coversFamily(kGrapples, catalogue::Family::Grapple));
 
 struct GrappleMove {
   const GrappleRow* row;
@@ -45,6 +39,7 @@ struct GrappleMove {
   stage::Image* opponentSlashWindUp;
   stage::Image* explosion;  // the one over the opponent
   stage::Timer* boom;
+  stage::Image* float1;
 
   bool takesHold() const {
     if (!withinReach(*side, row->reach)) return false;
@@ -53,7 +48,7 @@ struct GrappleMove {
   }
 
   void firstFrame() const {
-    if (row->move != Grapple::Grab) return;
+    if (row->move != Move::Grab) return;
     // The grab darkens the whole screen while the fighter reaches out, and takes
     // the energy again even though its starter already did.
     side->screen.setBackColor(stage::colors::kBlack);
@@ -69,23 +64,24 @@ struct GrappleMove {
     }
     landCleanBlow(opponent, *reaction, row->damage, row->opponentAward);
     switch (row->move) {
-      case Grapple::Grab:
+      case Move::Grab:
         // The grab steps in whatever the gap, and its super combo deals the damage.
-        side->moveForward(kClosingStep);
+        side->stepForward();
         followUp->setEnabled(true);
         break;
-      case Grapple::KickThrow:
-        // The multi kick deals the damage, from no nearer than the closing gap.
+      case Move::KickThrow:
+        // The multi kick deals the damage, from no nearer than the nearest gap.
         followUp->setEnabled(true);
-        side->closeIn(kClosingStep, kKickThrowCloseGap);
+        side->closeIn();
         break;
-      case Grapple::Throw:
+      case Move::Throw:
         // The thrower floats away from the opponent, unless its back is at the edge already.
         if (side->insideBackEdge()) {
-          side->show(side->pose("Float1"));
+          side->show(*float1);
           followUp->setEnabled(true);
         }
         break;
+      default: break;  // no other move is a grapple
     }
     side->award(row->attackerAward);
   }
@@ -93,22 +89,23 @@ struct GrappleMove {
   // Whether the move ends or is interrupted: the grab gives the screen its
   // colour back, a throw leaves the explosion half a second to fade.
   void end() const {
-    if (row->move == Grapple::Grab) side->screen.setBackColor(stage::colors::kWhite);
-    if (row->move == Grapple::Throw) boom->setEnabled(true);
+    if (row->move == Move::Grab) side->screen.setBackColor(stage::colors::kWhite);
+    if (row->move == Move::Throw) boom->setEnabled(true);
   }
 };
 
 void installGrapple(const fight::Side& side, const GrappleRow& row) {
-  stage::Timer& timer = moveTimer(side, row.timer, row.intervalMs);
+  stage::Timer& timer = side.timer(row.move);
   const fight::Side& opponent = *side.opponent;
   const GrappleMove move{&row,
                          &side,
                          &reactionTimer(opponent, row.reaction),
                          &side.timer(row.followUp),
-                         &opponent.timer("FallTimer"),
+                         &opponent.timer(Move::Fall),
                          &opponent.pose("SuperSlash1"),
-                         row.move == Grapple::Throw ? &opponent.pose("Explode") : nullptr,
-                         &side.screen.get<stage::Timer>("InvisibleBoom")};
+                         row.move == Move::Throw ? &opponent.pose("Explode") : nullptr,
+                         &side.screen.get<stage::Timer>("InvisibleBoom"),
+                         &side.pose("Float1")};
   PoseSteps steps{&side,
                   &timer,
                   {{&side.stand, [move] { move.firstFrame(); }},
@@ -120,9 +117,9 @@ void installGrapple(const fight::Side& side, const GrappleRow& row) {
 }
 
 // The one explosion timer serves both sides: its tick hides both images,
-// whichever throw showed them.
+// whichever throw showed them, one interval after the throw ends.
 void installExplosion(fight::Fight& fight) {
-  stage::Timer& boom = checkInterval(fight.timer("InvisibleBoom"), kBoomIntervalMs);
+  stage::Timer& boom = fight.timer("InvisibleBoom");
   boom.onTick = [&left = fight.image("LeftExplode"), &right = fight.image("RightExplode"), &boom] {
     left.setVisible(false);
     right.setVisible(false);

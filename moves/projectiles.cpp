@@ -1,7 +1,6 @@
 #include <array>
 
 #include "moves/blow.h"
-#include "moves/move_timer.h"
 #include "moves/moves.h"
 #include "moves/pose_sets.h"
 #include "stage/color.h"
@@ -9,25 +8,27 @@
 namespace vantorra::moves {
 namespace {
 
+using catalogue::Move;
+
 // How each flying object moves and strikes; where it starts and where its
 // flight ends differ by side and sit with the sides.
 struct FlightRow {
-  std::string_view timer;           // the side's flight timer
-  int intervalMs;                   // one step and one hit test per tick
+  Move move;                        // its flight: one step and one hit test per tick
   std::string_view frame1, frame2;  // the object's pictures, alternating every tick
   int step;                         // twips towards the opponent per tick
   int windowBehind, windowAhead;    // it strikes while its Left lies this near the defender's Left
   Blow blow;
   bool strikesOnce;  // a thrown ball is spent by its blow; a fireball flies on
 };
-constexpr FlightRow kFireBallFlight{"ProjectileTimer", 2,    "FireBall1", "FireBall2", 100, 900, 600,
+constexpr FlightRow kFireBallFlight{Move::Projectile,  "FireBall1", "FireBall2", 100, 900, 600,
                                     {30, 60, 76, 152}, false};
-constexpr FlightRow kBallFlight{"BallTimer", 50, "Ball1", "Ball2", 100, 400, 600, {50, 150, 125, 375}, true};
+constexpr FlightRow kBallFlight{Move::Ball, "Ball1", "Ball2", 100, 400, 600, {50, 150, 125, 375}, true};
 
 // The fireball is cast over three poses a second apart, on a darkened screen.
-constexpr std::string_view kCastingTimer = "FireBallTimer";
-constexpr int kCastingIntervalMs = 1000;
+constexpr Move kCasting = Move::FireBall;
 constexpr std::string_view kCastingPoses[] = {"Projectile1", "Projectile2", "Projectile3"};
+static_assert(catalogue::coversFamily({kCasting, kFireBallFlight.move, kBallFlight.move},
+                                      catalogue::Family::Projectile));
 
 // A thrown ball flies over low, floating and spinning defenders: the low
 // poses, the defender's float poses and the spin kick's shared pictures.
@@ -37,7 +38,6 @@ constexpr std::string_view kSharedPosesBallPassesOver[] = {"SpinKick1", "SpinKic
 // The collision check samples the flying objects ten times a second. The Left
 // side's object meets the Right side's when its Left lies this near the other's.
 constexpr std::string_view kCollisionTimer = "BallSmashTimer";
-constexpr int kCollisionIntervalMs = 100;
 constexpr int kMeetBehind = 400;
 constexpr int kMeetAhead = 600;
 
@@ -88,14 +88,8 @@ struct Flyer {
 
 Flyer makeFlyer(const fight::Side& side, const FlightRow& row, stage::Image& image, int parkedAt,
                 stage::Timer* casting) {
-  return Flyer{&side,
-               &row,
-               &image,
-               &moveTimer(side, row.timer, row.intervalMs),
-               casting,
-               parkedAt,
-               &side.pose(row.frame1),
-               &side.pose(row.frame2)};
+  return Flyer{
+      &side, &row, &image, &side.timer(row.move), casting, parkedAt, &side.pose(row.frame1), &side.pose(row.frame2)};
 }
 
 // One flight tick: a step while short of the far bound, a hit test at the new
@@ -170,11 +164,11 @@ struct SideFlyers {
 
 SideFlyers installFor(const fight::Side& side) {
   const fight::Side& opponent = *side.opponent;
-  stage::Timer& casting = moveTimer(side, kCastingTimer, kCastingIntervalMs);
+  stage::Timer& casting = side.timer(kCasting);
   SideFlyers flyers{makeFlyer(side, kBallFlight, side.ball, side.parkedBall, nullptr),
                     makeFlyer(side, kFireBallFlight, side.fireBall, side.parkedFireBall, &casting)};
 
-  stage::Timer& opponentHurt = opponent.timer("HurtTimer");
+  stage::Timer& opponentHurt = opponent.timer(Move::Hurt);
   Flight ball{flyers.ball, &opponent, &opponentHurt, side.ballLandsAt, side.ballLandsAt, posesOf(opponent, kLowPoses),
               nullptr};
   for (stage::Image* pose : posesOf(opponent, kFloatPoses)) ball.passesOver.push_back(pose);
@@ -213,7 +207,7 @@ void checkCollisions(const SideFlyers& left, const SideFlyers& right) {
 void installProjectiles(fight::Fight& fight) {
   const SideFlyers left = installFor(fight.left);
   const SideFlyers right = installFor(fight.right);
-  stage::Timer& collisions = checkInterval(fight.timer(kCollisionTimer), kCollisionIntervalMs);
+  stage::Timer& collisions = fight.timer(kCollisionTimer);
   collisions.onTick = [left, right] { checkCollisions(left, right); };
 }
 

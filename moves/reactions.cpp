@@ -4,7 +4,9 @@
 namespace vantorra::moves {
 namespace {
 
-// The numbers of the four reactions; intervals sit with the timers.
+using catalogue::Move;
+
+// The numbers of the four reactions; their intervals are the catalogue's.
 constexpr int kHurtKnockBack = 100;  // a hurt fighter is pushed back 100 twips
 constexpr int kFallKnockBack = 800;  // at each of the first two frames of a fall
 constexpr int kPowerAward = 100;     // at each of the two frames of a power-up
@@ -14,10 +16,10 @@ void installFor(const fight::Side& side) {
   auto power = [&side] { side.award(kPowerAward); };
 
   // A hurt timer overtaken by another pose waits, ticking, for its hurt pose to come back.
-  PoseSteps{&side, &side.timer("HurtTimer"), {{&side.hurt, knockBack(kHurtKnockBack)}}, &side.stand, true}.install();
+  PoseSteps{&side, &side.timer(Move::Hurt), {{&side.hurt, knockBack(kHurtKnockBack)}}, &side.stand, true}.install();
 
   PoseSteps{&side,
-            &side.timer("FallTimer"),
+            &side.timer(Move::Fall),
             {{&side.hurt, knockBack(kFallKnockBack)},
              {&side.pose("Fall1"), knockBack(kFallKnockBack)},
              {&side.pose("Fall2"), nullptr},
@@ -26,10 +28,10 @@ void installFor(const fight::Side& side) {
       .install();
 
   // A block lasts one interval; a blocked hit leaves its pose and timer alone.
-  PoseSteps{&side, &side.timer("BlockTimer"), {{&side.block, nullptr}}, &side.stand}.install();
+  PoseSteps{&side, &side.timer(Move::Block), {{&side.block, nullptr}}, &side.stand}.install();
 
   PoseSteps{&side,
-            &side.timer("PowerTimer"),
+            &side.timer(Move::Power),
             {{&side.stand, power}, {&side.pose("Power1"), power}, {&side.pose("Power2"), nullptr}},
             &side.stand}
       .install();

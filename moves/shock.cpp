@@ -1,5 +1,5 @@
 #include "moves/blow.h"
-#include "moves/move_timer.h"
+#include "moves/counted_move.h"
 #include "moves/moves.h"
 
 namespace vantorra::moves {
@@ -8,8 +8,6 @@ namespace {
 // The shock: the fighter flickers between two poses for about a second and
 // strikes on every flicker. Its counter, not its pose, decides when it ends.
 constexpr struct {
-  std::string_view timer = "ShockTimer";
-  int intervalMs = 50;
   std::string_view pose1 = "Shock1", pose2 = "Shock2";
   int lastFrame = 20;     // frames run while the counter is at most this: 21 of them
   int attackerAward = 5;  // on every frame, the one that finds the shock interrupted too
@@ -17,6 +15,7 @@ constexpr struct {
   Blow light{1, 3, 25, 75};
   Blow heavy{10, 30, 50, 150};  // only where the side's shock has heavy frames
 } kShock;
+static_assert(catalogue::isPose(kShock.pose1) && catalogue::isPose(kShock.pose2));
 
 struct Shock {
   const fight::Side* side;
@@ -54,9 +53,9 @@ struct Shock {
 
 void installShock(fight::Fight& fight) {
   for (const fight::Side* side : fight.sides()) {
-    stage::Timer& timer = moveTimer(*side, kShock.timer, kShock.intervalMs);
+    stage::Timer& timer = side->timer(catalogue::Move::Shock);
     const Shock shock{side, &timer, &side->pose(kShock.pose1), &side->pose(kShock.pose2),
-                      &side->opponent->timer("HurtTimer")};
+                      &side->opponent->timer(catalogue::Move::Hurt)};
     timer.onTick = [shock] { shock.tick(); };
   }
 }

@@ -1,7 +1,7 @@
 #include <array>
 
 #include "moves/blow.h"
-#include "moves/move_timer.h"
+#include "moves/counted_move.h"
 #include "moves/moves.h"
 
 // The super moves count their progress in a counter of their own: the slash
@@ -9,22 +9,25 @@
 namespace vantorra::moves {
 namespace {
 
+using catalogue::Move;
+static_assert(catalogue::coversFamily({Move::SuperSlash, Move::SuperSpin, Move::SuperCombo},
+                                      catalogue::Family::SuperMove));
+
 // The super slash: a wind-up on a black screen, then one heavy blow that
 // knocks the opponent down. Its counter is not reset when it starts, so a
 // slash that starts from 2 (after a round reset) winds up two ticks less.
 struct SlashNumbers {
-  int intervalMs;
   std::int16_t strikeAt;  // the counter's value at the striking tick; below it the slash winds up
   int reach;
   Blow blow;
 };
-constexpr SlashNumbers kSlash{300, 7, 1000, {750, 2250, 2000, 4500}};
+constexpr SlashNumbers kSlash{7, 1000, {750, 2250, 2000, 4500}};
 
 void installSlash(const fight::Side& side) {
-  stage::Timer& timer = moveTimer(side, "SuperSlashTimer", kSlash.intervalMs);
+  stage::Timer& timer = side.timer(Move::SuperSlash);
   stage::Image& windUp = side.pose("SuperSlash1");
   stage::Image& blow = side.pose("SuperSlash2");
-  stage::Timer& fall = side.opponent->timer("FallTimer");
+  stage::Timer& fall = side.opponent->timer(Move::Fall);
   timer.onTick = [&side, &timer, &windUp, &blow, &fall] {
     if (side.slash < kSlash.strikeAt) {
       side.show(windUp);
@@ -46,13 +49,12 @@ void installSlash(const fight::Side& side) {
 // each striking; once a turn it also sweeps away the opponent's ball if that
 // has come close. Anything that changes the spinner's pose ends it.
 struct SpinNumbers {
-  int intervalMs;
   std::int16_t lastStep;  // the counter's highest value at which a tick still steps
   int reach;
   int blockedDamage, blockedAward;
   int ballSweepReach;  // how close in front the opponent's ball must be
 };
-constexpr SpinNumbers kSpin{1, 100, 1600, 5, 15, 1000};
+constexpr SpinNumbers kSpin{100, 1600, 5, 15, 1000};
 
 struct Spin {
   const fight::Side* side;
@@ -114,13 +116,13 @@ void installSpin(const fight::Side& side) {
   const fight::Side& opponent = *side.opponent;
   auto shared = [&side](std::string_view name) { return &side.screen.get<stage::Image>(name); };
   Spin spin{&side,
-            &moveTimer(side, "SuperSpinTimer", kSpin.intervalMs),
+            &side.timer(Move::SuperSpin),
             &side.playerObject<stage::Image>("Tornado#"),
             {},
             shared(side.spin.sweepsBallFrom),
             shared("Spin1"),
-            &opponent.timer("HurtTimer"),
-            &opponent.timer("BallTimer")};
+            &opponent.timer(Move::Hurt),
+            &opponent.timer(Move::Ball)};
   for (std::size_t i = 0; i < spin.turn.size(); ++i) spin.turn[i] = shared(side.spin.turn[i]);
   spin.timer->onTick = [spin] { spin.tick(); };
 }
@@ -139,13 +141,7 @@ constexpr ComboPhase kComboPhases[] = {
     {50, "Stab", Reaction::Hurt, 25, 50},
     {53, "Kick2", Reaction::Fall, 80, 160},
 };
-struct ComboNumbers {
-  int intervalMs;
-  int reach;
-  int followWhileGapAbove;  // the attacker steps in while the gap is wider than this
-  int followStep;
-};
-constexpr ComboNumbers kCombo{1, 1000, 600, 100};
+constexpr int kComboReach = 1000;
 
 void installCombo(const fight::Side& side) {
   struct Phase {
@@ -158,15 +154,15 @@ void installCombo(const fight::Side& side) {
     const ComboPhase& row = kComboPhases[i];
     phases[i] = {&row, &side.pose(row.pose), &reactionTimer(*side.opponent, row.reaction)};
   }
-  stage::Timer& timer = moveTimer(side, "SuperComboTimer", kCombo.intervalMs);
+  stage::Timer& timer = side.timer(Move::SuperCombo);
   timer.onTick = [&side, &timer, phases] {
     for (const Phase& phase : phases) {
       if (side.combo >= phase.row->until) continue;
       side.show(*phase.pose);
-      if (!withinReach(side, kCombo.reach)) return;
+      if (!withinReach(side, kComboReach)) return;
       side.combo = fight::add16(side.combo, 1);
       landCleanBlow(*side.opponent, *phase.reaction, phase.row->damage, phase.row->award);
-      side.closeIn(kCombo.followStep, kCombo.followWhileGapAbove);
+      side.closeIn();
       return;
     }
     endCountedMove(side, timer, side.combo);

@@ -1,4 +1,3 @@
-#include "moves/move_timer.h"
 #include "moves/moves.h"
 
 // Each side's tornado follows its fighter and flickers between the two
@@ -7,11 +6,10 @@
 namespace vantorra::moves {
 namespace {
 
-constexpr int kTornadoIntervalMs = 100;
 constexpr int kTornadoOffset = 850;  // the tornado's Left lies this far left of its fighter's
 
 void installFollower(fight::Fight& fight, const fight::Side& side) {
-  stage::Timer& timer = moveTimer(side, "TornadoTimer", kTornadoIntervalMs);
+  stage::Timer& timer = side.timer(catalogue::Move::Tornado);
   stage::Image& tornado = side.playerObject<stage::Image>("Tornado#");
   stage::Image& first = fight.image("LeftTornado");
   stage::Image& second = fight.image("RightTornado");

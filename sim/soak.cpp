@@ -57,14 +57,14 @@ class SoakPlatform : public stage::Platform {
 
 bool bothControllersOn(fight::Fight& fight) {
   for (const fight::Side* side : fight.sides()) {
-    if (!side->playerObject<stage::Timer>("CPU#Timer").enabled()) return false;
+    if (!side->timer(catalogue::PlayerTimer::Computer).enabled()) return false;
   }
   return true;
 }
 
 void handBothToTheComputer(game::Game& game) {
   for (const fight::Side* side : game.fight().sides()) {
-    game.stage().click(side->playerObject<stage::CommandButton>("Player#CPUButton"));
+    game.stage().click(side->cpuButton);
   }
 }
 

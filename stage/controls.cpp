@@ -28,18 +28,18 @@ Label::Label(Screen& screen, std::string name, Bounds bounds, bool visible, std:
       caption_(std::move(caption)),
       style_(std::move(style)) {}
 
-void Label::setCaption(std::string caption) {
+void Label::setCaption(std::string_view caption) {
   if (caption == caption_) return;
-  caption_ = std::move(caption);
+  caption_.assign(caption);
   changed();
 }
 
 CommandButton::CommandButton(Screen& screen, std::string name, Bounds bounds, std::string caption)
     : Object(screen, std::move(name), Kind::CommandButton, bounds, true), caption_(std::move(caption)) {}
 
-void CommandButton::setCaption(std::string caption) {
+void CommandButton::setCaption(std::string_view caption) {
   if (caption == caption_) return;
-  caption_ = std::move(caption);
+  caption_.assign(caption);
   changed();
 }
 

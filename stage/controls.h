@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "stage/color.h"
 #include "stage/object.h"
@@ -80,7 +81,8 @@ class Label : public Object {
  public:
   Label(Screen& screen, std::string name, Bounds bounds, bool visible, std::string caption, LabelStyle style);
   const std::string& caption() const { return caption_; }
-  void setCaption(std::string caption);
+  // Copies the text into the caption's own storage: no allocation for a short one.
+  void setCaption(std::string_view caption);
   const LabelStyle& style() const { return style_; }
 
  private:
@@ -92,7 +94,7 @@ class CommandButton : public Object {
  public:
   CommandButton(Screen& screen, std::string name, Bounds bounds, std::string caption);
   const std::string& caption() const { return caption_; }
-  void setCaption(std::string caption);
+  void setCaption(std::string_view caption);
 
   std::function<void()> onClick;
 

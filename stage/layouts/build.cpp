@@ -38,8 +38,7 @@ int build(Screen& screen, const std::vector<ObjectRow>& objects, const std::vect
           int firstOrder) {
   for (const ObjectRow& row : objects) addObject(screen, row);
   int order = firstOrder;
-  for (const TimerRow& row : timers)
-    screen.add<Timer>(std::string(row.name), row.intervalMs, row.atLoad, order++, clock);
+  for (const TimerRow& row : timers) screen.add<Timer>(row.name, row.intervalMs, row.atLoad, order++, clock);
   return order;
 }
 

@@ -1,84 +1,46 @@
+#include <string>
+
+#include "catalogue/moves.h"
+#include "catalogue/player_timers.h"
+#include "catalogue/sides.h"
 #include "stage/layouts/layouts.h"
 
 namespace vantorra::stage::layouts {
+namespace {
 
-// Row by row, Player 1's timer before Player 2's; then the shared ones.
+// The timers that belong to neither side: the meters, the clock, the judge,
+// the repaint, the collisions of flying objects and the explosion's fading.
+struct SharedTimerRow {
+  std::string_view name;
+  int intervalMs;
+  bool atLoad;
+};
+constexpr SharedTimerRow kSharedTimers[] = {
+    {"HealthUpdateTimer", 1, true}, {"FatalityUpdateTimer", 1, true}, {"TimeLimitTimer", 1400, true},
+    {"RefreshForm", 1000, true},    {"DeathTimer", 100, true},        {"BallSmashTimer", 100, true},
+    {"InvisibleBoom", 500, false},
+};
+
+}  // namespace
+
+// The moves' timers, then each player's own, Player 1's before Player 2's in
+// every row; then the shared ones.
 const std::vector<TimerRow>& fightTimers() {
-  static const std::vector<TimerRow> rows{
-      {"LeftPunchTimer", 51, false},
-      {"RightPunchTimer", 51, false},
-      {"LeftKickTimer", 400, false},
-      {"RightKickTimer", 400, false},
-      {"LeftCutTimer", 266, false},
-      {"RightCutTimer", 266, false},
-      {"LeftWeakKickTimer", 200, false},
-      {"RightWeakKickTimer", 200, false},
-      {"LeftLowCutTimer", 133, false},
-      {"RightLowCutTimer", 133, false},
-      {"LeftLowKickTimer", 215, false},
-      {"RightLowKickTimer", 215, false},
-      {"LeftHurtTimer", 100, false},
-      {"RightHurtTimer", 100, false},
-      {"LeftFallTimer", 200, false},
-      {"RightFallTimer", 200, false},
-      {"LeftBlockTimer", 1000, false},
-      {"RightBlockTimer", 1000, false},
-      {"LeftPowerTimer", 100, false},
-      {"RightPowerTimer", 100, false},
-      {"LeftGrabTimer", 225, false},
-      {"RightGrabTimer", 225, false},
-      {"LeftThrowTimer", 250, false},
-      {"RightThrowTimer", 250, false},
-      {"LeftKickThrowTimer", 252, false},
-      {"RightKickThrowTimer", 252, false},
-      {"LeftFloatForwardTimer", 25, false},
-      {"RightFloatForwardTimer", 25, false},
-      {"LeftFloatBackwardTimer", 25, false},
-      {"RightFloatBackwardTimer", 25, false},
-      {"LeftFlipTimer", 200, false},
-      {"RightFlipTimer", 200, false},
-      {"LeftSpinKickTimer", 100, false},
-      {"RightSpinKickTimer", 100, false},
-      {"LeftMultiKickTimer", 100, false},
-      {"RightMultiKickTimer", 100, false},
-      {"LeftFireBallTimer", 1000, false},
-      {"RightFireBallTimer", 1000, false},
-      {"LeftProjectileTimer", 2, false},
-      {"RightProjectileTimer", 2, false},
-      {"LeftBallTimer", 50, false},
-      {"RightBallTimer", 50, false},
-      {"LeftShockTimer", 50, false},
-      {"RightShockTimer", 50, false},
-      {"LeftSuperSlashTimer", 300, false},
-      {"RightSuperSlashTimer", 300, false},
-      {"LeftSuperSpinTimer", 1, false},
-      {"RightSuperSpinTimer", 1, false},
-      {"LeftSuperComboTimer", 1, false},
-      {"RightSuperComboTimer", 1, false},
-      {"LeftTornadoTimer", 100, true},
-      {"RightTornadoTimer", 100, true},
-      {"CPU1Timer", 200, false},
-      {"CPU2Timer", 200, false},
-      {"Player1KeyTimer1", 300, false},
-      {"Player2KeyTimer1", 300, false},
-      {"Player1KeyTimer2", 300, false},
-      {"Player2KeyTimer2", 300, false},
-      {"Player1KeyDown1", 400, false},
-      {"Player2KeyDown1", 400, false},
-      {"Player1KeyDown2", 400, false},
-      {"Player2KeyDown2", 400, false},
-      {"Player1KeyDown3", 400, false},
-      {"Player2KeyDown3", 400, false},
-      {"Player1ThrowKey1", 100, false},
-      {"Player2ThrowKey1", 100, false},
-      {"HealthUpdateTimer", 1, true},
-      {"FatalityUpdateTimer", 1, true},
-      {"TimeLimitTimer", 1400, true},
-      {"RefreshForm", 1000, true},
-      {"DeathTimer", 100, true},
-      {"BallSmashTimer", 100, true},
-      {"InvisibleBoom", 500, false},
-  };
+  static const std::vector<TimerRow> rows = [] {
+    std::vector<TimerRow> all;
+    for (const catalogue::MoveRow& move : catalogue::kMoves) {
+      for (std::string_view prefix : catalogue::kSidePrefixes) {
+        all.push_back({catalogue::moveTimerName(prefix, move.move), move.intervalMs, move.runsFromLoad});
+      }
+    }
+    for (const catalogue::PlayerTimerRow& timer : catalogue::kPlayerTimers) {
+      for (int player : {1, 2}) all.push_back({catalogue::forPlayer(timer.name, player), timer.intervalMs, false});
+    }
+    for (const SharedTimerRow& shared : kSharedTimers) {
+      all.push_back({std::string(shared.name), shared.intervalMs, shared.atLoad});
+    }
+    return all;
+  }();
   return rows;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -55,7 +56,7 @@ struct ObjectRow {
 };
 
 struct TimerRow {
-  std::string_view name;
+  std::string name;
   int intervalMs;
   bool atLoad;
 };
@@ -63,13 +64,15 @@ struct TimerRow {
 // Stacking order, top first; the fight screen's pose images come last (hidden).
 const std::vector<ObjectRow>& fightObjects();
 const std::vector<ObjectRow>& titleObjects();
-// Table order, which also orders ticks that fall due at the same instant.
+// Table order, which also orders ticks that fall due at the same instant. The
+// fight screen's timers are made from the move catalogue.
 const std::vector<TimerRow>& fightTimers();
 const std::vector<TimerRow>& titleTimers();
 
-// The fight screen's pose images: hidden holders of one picture each.
+// The fight screen's pose images: hidden holders of one picture each, made
+// from the catalogue's poses.
 struct PoseImageRow {
-  std::string_view name;
+  std::string name;
   int widthPx;
   int heightPx;
 };

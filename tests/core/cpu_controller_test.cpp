@@ -233,8 +233,8 @@ TEST_F(CpuController, NIsDrawnBeforeTheCoin) {
   side(1).energy = 1000;
   platform.queued = {0.9, 0.25};  // n = 45, c = 1
   side(1).playerObject<stage::Timer>("CPU#Timer").onTick();
-  EXPECT_TRUE(side(1).timer("KickThrowTimer").enabled());
-  EXPECT_FALSE(side(1).timer("KickTimer").enabled());
+  EXPECT_TRUE(side(1).timer(catalogue::Move::KickThrow).enabled());
+  EXPECT_FALSE(side(1).timer(catalogue::Move::Kick).enabled());
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(PoseWatchTest, AFighterOutOfItsStandPoseOver30sWithNoTimerOfItsSideIsStuc
 
 TEST_F(PoseWatchTest, ARunningTimerOfItsSideMakesItHeldUntilTheTimerStops) {
   game.fight().right.show(game.fight().right.pose("Fire"));
-  stage::Timer& ball = game.fight().right.timer("BallTimer");
+  stage::Timer& ball = game.fight().right.timer(catalogue::Move::Ball);
   ball.setEnabled(true);
   watch.look(0);
   auto found = watch.look(seconds(31));

@@ -148,7 +148,8 @@ std::optional<Breach> Rules::afterStep() {
 int Rules::gap() const { return game_.fight().right.left() - game_.fight().left.left(); }
 
 bool Rules::grabRunning() const {
-  return game_.fight().left.timer("GrabTimer").enabled() || game_.fight().right.timer("GrabTimer").enabled();
+  return game_.fight().left.timer(catalogue::Move::Grab).enabled() ||
+         game_.fight().right.timer(catalogue::Move::Grab).enabled();
 }
 
 std::string playAndCheck(std::span<const std::uint8_t> bytes) {

@@ -58,12 +58,12 @@ TEST(FuzzRules, EachRuleCatchesAFixtureThatBreaksIt) {
       {"a handler names an object the screen lacks",
        fuzz::Rule::NothingThrows,
        {[](Game& game) {
-          stage::Timer& punch = game.fight().left.timer("PunchTimer");
+          stage::Timer& punch = game.fight().left.timer(catalogue::Move::Punch);
           punch.onTick = [&game] { game.stage().fight().get<stage::Image>("NoSuchPose"); };
           punch.setEnabled(true);
         },
         [](Game& game) {
-          game.stage().advance(stage::milliseconds(game.fight().left.timer("PunchTimer").interval()));
+          game.stage().advance(stage::milliseconds(game.fight().left.timer(catalogue::Move::Punch).interval()));
         }}},
       {"Player 1 shows Player 2's stand pose",
        fuzz::Rule::OwnPoses,

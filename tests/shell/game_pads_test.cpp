@@ -198,7 +198,7 @@ TEST_F(PadsInTheWindow, AHeldDpadWalksWithRepeatsAndButtonAPunches) {
   frames(300);
   EXPECT_EQ(fight().left.fighter.left(), stopped);
   pad.button(SDL_CONTROLLER_BUTTON_A, true);
-  EXPECT_TRUE(processUntil([&] { return fight().left.timer("PunchTimer").enabled(); }));
+  EXPECT_TRUE(processUntil([&] { return fight().left.timer(catalogue::Move::Punch).enabled(); }));
   EXPECT_EQ(fight().right.fighter.left(), 5000);  // Player 2 stood still
 }
 
@@ -214,7 +214,7 @@ TEST_F(PadsInTheWindow, ForwardDownBackAndAFaceButtonStartASuperWithFullEnergy) 
     frames(40);
   }
   pad.button(SDL_CONTROLLER_BUTTON_A, true);
-  EXPECT_TRUE(processUntil([&] { return fight().left.timer("SuperSlashTimer").enabled(); }));
+  EXPECT_TRUE(processUntil([&] { return fight().left.timer(catalogue::Move::SuperSlash).enabled(); }));
   EXPECT_EQ(fight().state.Player1energyInt, 0);
 }
 
@@ -226,7 +226,7 @@ TEST_F(PadsInTheWindow, ASecondPadPlaysPlayer2) {
   second.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
   EXPECT_TRUE(processUntil([&] { return fight().right.fighter.left() == 4900; }));
   second.button(SDL_CONTROLLER_BUTTON_Y, true);
-  EXPECT_TRUE(processUntil([&] { return fight().right.timer("KickTimer").enabled(); }));
+  EXPECT_TRUE(processUntil([&] { return fight().right.timer(catalogue::Move::Kick).enabled(); }));
   EXPECT_EQ(fight().left.fighter.left(), 3000);
 }
 

@@ -7,16 +7,18 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-core="stage fight control moves cpu title"
+core="catalogue stage fight control moves cpu title"
 declare -A allowed=(
   # The runner's language knows no game: the game reads values in its words.
   [script]="script"
-  [stage]="stage"
-  [fight]="stage fight"
-  [control]="stage fight control"
-  [moves]="stage fight moves"
-  [cpu]="stage fight control cpu"
-  [title]="stage title"
+  # Every move, pose and key named once: the lowest folder of the game.
+  [catalogue]="catalogue"
+  [stage]="catalogue stage"
+  [fight]="catalogue stage fight"
+  [control]="catalogue stage fight control"
+  [moves]="catalogue stage fight moves"
+  [cpu]="catalogue stage fight control cpu"
+  [title]="catalogue stage title"
   [game]="$core game script"
   # The doors.
   [sim]="$core game script sim"
