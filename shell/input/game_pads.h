@@ -7,11 +7,14 @@
 #include <ostream>
 #include <vector>
 
+#include "catalogue/keys.h"
 #include "shell/input/key_action.h"
 
 struct _SDL_GameController;
 
 namespace vantorra::shell {
+
+namespace keys = catalogue::keys;
 
 // Game controllers through SDL2 (its controller API only: no SDL window or
 // video). The first controller plays Player 1 and the second Player 2, plugged
@@ -25,8 +28,11 @@ class GamePads {
   static constexpr int kInputs = static_cast<int>(Input::Count);
   using KeyCodes = std::array<int, kInputs>;
   // Left and right as on the screen: Player 2 faces left, so A walks it forward.
-  static constexpr KeyCodes kPlayer1Codes{37, 39, 40, 38, 45, 46, 36, 35, 33, 34};
-  static constexpr KeyCodes kPlayer2Codes{65, 68, 83, 87, 82, 70, 84, 71, 86, 66};
+  static constexpr KeyCodes kPlayer1Codes{keys::kLeft,   keys::kRight, keys::kDown, keys::kUp,     keys::kInsert,
+                                          keys::kDelete, keys::kHome,  keys::kEnd,  keys::kPageUp, keys::kPageDown};
+  static constexpr KeyCodes kPlayer2Codes{keys::letter('A'), keys::letter('D'), keys::letter('S'), keys::letter('W'),
+                                          keys::letter('R'), keys::letter('F'), keys::letter('T'), keys::letter('G'),
+                                          keys::letter('V'), keys::letter('B')};
   // How far the left stick must lean (of 32767) to count as a direction.
   static constexpr int kStickThreshold = 16000;
 

@@ -2,6 +2,7 @@
 
 #include <QtCore/qnamespace.h>
 
+#include "catalogue/keys.h"
 #include "stage/controls.h"
 
 namespace vantorra::shell {
@@ -12,12 +13,30 @@ struct KeyRow {
   int virtualKey;
 };
 
+namespace keys = catalogue::keys;
+
 // Keys whose codes differ between Qt and Windows; letters and digits share theirs.
+// The game's own keys first, then the others the text box may see.
 constexpr KeyRow kNamedKeys[] = {
-    {Qt::Key_Left, 37},   {Qt::Key_Up, 38},     {Qt::Key_Right, 39},   {Qt::Key_Down, 40},   {Qt::Key_Insert, 45},
-    {Qt::Key_Delete, 46}, {Qt::Key_Home, 36},   {Qt::Key_End, 35},     {Qt::Key_PageUp, 33}, {Qt::Key_PageDown, 34},
-    {Qt::Key_Space, 32},  {Qt::Key_Return, 13}, {Qt::Key_Enter, 13},   {Qt::Key_Escape, 27}, {Qt::Key_Backspace, 8},
-    {Qt::Key_Tab, 9},     {Qt::Key_Shift, 16},  {Qt::Key_Control, 17}, {Qt::Key_Alt, 18},
+    {Qt::Key_Left, keys::kLeft},
+    {Qt::Key_Up, keys::kUp},
+    {Qt::Key_Right, keys::kRight},
+    {Qt::Key_Down, keys::kDown},
+    {Qt::Key_Insert, keys::kInsert},
+    {Qt::Key_Delete, keys::kDelete},
+    {Qt::Key_Home, keys::kHome},
+    {Qt::Key_End, keys::kEnd},
+    {Qt::Key_PageUp, keys::kPageUp},
+    {Qt::Key_PageDown, keys::kPageDown},
+    {Qt::Key_Space, 32},
+    {Qt::Key_Return, 13},
+    {Qt::Key_Enter, 13},
+    {Qt::Key_Escape, 27},
+    {Qt::Key_Backspace, 8},
+    {Qt::Key_Tab, 9},
+    {Qt::Key_Shift, 16},
+    {Qt::Key_Control, 17},
+    {Qt::Key_Alt, 18},
 };
 
 constexpr int kVirtualF1 = 112;

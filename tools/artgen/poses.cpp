@@ -1,6 +1,8 @@
 #include "tools/artgen/poses.h"
 
-#include <vector>
+#include <algorithm>
+
+#include "catalogue/poses.h"
 
 namespace vantorra::artgen {
 namespace {
@@ -16,7 +18,7 @@ constexpr Grip kBare = Grip::None;
 // Angles in degrees: limbs 0 down, 90 forward, 180 up, -90 back; lean forward positive.
 // Upright pictures are 63 x 70 pixels; the lying ones (falls, flip 2 and 4) 70 x 63.
 // clang-format off
-const std::vector<NamedPose> kPoses = {
+constexpr NamedPose kPoses[] = {
   //  name            hipX  hipY       lean  backArm      frontArm      backLeg      frontLeg     grip    sword  effect
   {"Stand",          {30,   kOnGround,   5, {25, 130},   {45, 120},    {-18, -8},   {18, 8}}},
   {"Duck",           {30,   kOnGround,  25, {50, 160},   {70, 170},    {35, -45},   {85, -20}}},
@@ -73,6 +75,18 @@ const std::vector<NamedPose> kPoses = {
   {"Win",            {30,   kOnGround,  -3, {-130, -170},{130, 170},   {-12, -6},   {12, 6}}},
 };
 // clang-format on
+
+// Every drawing is of a pose of the game's catalogue, by the same name, or is
+// Player 2's own drawing of one ("Kick2Side" for Kick2).
+constexpr bool drawsCataloguedPoses() {
+  constexpr std::string_view kOwnDrawing = "Side";
+  return std::ranges::all_of(kPoses, [&](const NamedPose& entry) {
+    std::string_view name = entry.name;
+    if (name.ends_with(kOwnDrawing)) name.remove_suffix(kOwnDrawing.size());
+    return catalogue::isPose(name);
+  });
+}
+static_assert(drawsCataloguedPoses());
 
 }  // namespace
 
