@@ -72,10 +72,12 @@ std::string differs(const std::string& name, const T& a, const T& b) {
 std::uint64_t checksum(const Snapshot& snapshot) {
   Checksum sum;
   sum.add(word(snapshot.now));
-  sum.add(snapshot.ended);
-  sum.add(snapshot.messageWaiting);
-  sum.add(snapshot.waitingMessage);
-  sum.add(word(snapshot.heldStepEnd));
+  sum.add(std::uint64_t{snapshot.ended} | std::uint64_t{snapshot.messageWaiting} << 1);
+  // Only a waiting result holds a step; the sum of a running game pays nothing for either.
+  if (snapshot.messageWaiting || snapshot.heldStepEnd != Clock::kNoHeldStep) {
+    sum.add(snapshot.waitingMessage);
+    sum.add(word(snapshot.heldStepEnd));
+  }
   sum.add(snapshot.random);
   for (const auto& screen : snapshot.screens) {
     sum.add(screen.loaded);
@@ -93,8 +95,8 @@ std::uint64_t checksum(const Snapshot& snapshot) {
   for (const std::string& caption : snapshot.captions) sum.add(caption);
   sum.add(snapshot.timers.size());
   for (const auto& timer : snapshot.timers) {
-    sum.add(timer.enabled);
-    sum.add(timer.tickedInHeldStep);
+    // Both flags in one word: a held step costs the sum nothing.
+    sum.add(std::uint64_t{timer.enabled} | std::uint64_t{timer.tickedInHeldStep} << 1);
     sum.add(word(timer.due));
   }
   sum.addBytes(snapshot.blocks.data(), snapshot.blocks.size());
@@ -119,7 +121,8 @@ void Stage::save(Snapshot& into) const {
   into.ended = clock_.halted();
   into.messageWaiting = messageWaiting_;
   into.waitingMessage = waitingMessage_;
-  into.heldStepEnd = clock_.held() ? clock_.heldStepEnd() : Clock::kNoHeldStep;
+  const bool held = clock_.held();
+  into.heldStepEnd = held ? clock_.heldStepEnd() : Clock::kNoHeldStep;
   into.random = random_.position();
   into.objects.clear();
   into.timers.clear();
@@ -146,7 +149,7 @@ void Stage::save(Snapshot& into) const {
       }
     }
     for (const Timer* timer : screen.timers()) {
-      into.timers.push_back({timer->enabled(), clock_.tickedInHeldStep(*timer), timer->due()});
+      into.timers.push_back({timer->enabled(), held && clock_.tickedInHeldStep(*timer), timer->due()});
     }
   }
   into.captions.resize(captions);
