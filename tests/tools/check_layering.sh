@@ -20,14 +20,16 @@ declare -A allowed=(
   [cpu]="catalogue stage fight control cpu"
   [title]="catalogue stage title"
   [game]="$core game script"
+  # Online play: the session and its packets, no window and no socket.
+  [online]="$core game script online"
   # The doors.
-  [sim]="$core game script sim"
-  [shell]="$core game script shell"
+  [sim]="$core game script online sim"
+  [shell]="$core game script online shell"
   # The artwork generator draws the game's poses; it opens no door.
   [tools]="$core game script tools"
   # Tests and benchmarks reach everything, both doors included.
-  [tests]="$core game script sim shell tools tests"
-  [bench]="$core game script sim shell bench"
+  [tests]="$core game script online sim shell tools tests"
+  [bench]="$core game script online sim shell bench"
 )
 
 status=0
