@@ -1,19 +1,17 @@
 #include "stage/clock.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "stage/timer.h"
 
 namespace vantorra::stage {
 namespace {
 
-// The heap keeps the earliest due time on top, ties broken by table order.
-bool later(const auto& a, const auto& b) {
-  if (a.due != b.due) return a.due > b.due;
-  return a.order > b.order;
-}
+constexpr VirtualTime kNever = std::numeric_limits<VirtualTime>::max();
 
-// The first due time after stepEnd on the timer's beat: missed ticks are dropped.
+// The first point of the timer's beat after stepEnd, from a due time on it:
+// the ticks it missed in the step are dropped.
 VirtualTime firstDueAfter(VirtualTime due, VirtualTime interval, VirtualTime stepEnd) {
   if (due > stepEnd) return due;
   return due + ((stepEnd - due) / interval + 1) * interval;
@@ -21,39 +19,11 @@ VirtualTime firstDueAfter(VirtualTime due, VirtualTime interval, VirtualTime ste
 
 }  // namespace
 
-void Clock::push(const Entry& entry) {
-  heap_.push_back(entry);
-  std::push_heap(heap_.begin(), heap_.end(), [](const Entry& a, const Entry& b) { return later(a, b); });
-}
-
-Clock::Entry Clock::pop() {
-  std::pop_heap(heap_.begin(), heap_.end(), [](const Entry& a, const Entry& b) { return later(a, b); });
-  Entry entry = heap_.back();
-  heap_.pop_back();
-  return entry;
-}
-
-void Clock::schedule(Timer& timer, VirtualTime due) {
-  timer.due_ = due;
-  push(Entry{due, timer.order_, &timer, timer.generation_});
-}
-
-void Clock::restore(VirtualTime now, bool halted, VirtualTime heldStepEnd) {
-  now_ = now;
-  halted_ = halted;
-  heap_.clear();
-  held_ = heldStepEnd != kNoHeldStep;
-  // A held step comes back as a step of its own: no timer has ticked in it
-  // until the timers say so.
-  stepEnd_ = held_ ? heldStepEnd : now;
-  ++step_;
-}
-
-bool Clock::tickedInHeldStep(const Timer& timer) const { return held_ && timer.lastStep_ == step_; }
+Clock::Clock() : queue_{Booking{kNever, 0, nullptr, std::numeric_limits<int>::max()}} {}
 
 void Clock::advance(VirtualTime step) {
   // A step never starts inside a tick, nor while one is held.
-  if (halted_ || held_ || running_ != nullptr || step < 0) return;
+  if (halted_ || held_ || running_ != nullptr || step < 0 || step >= kNever - now_) return;
   stepEnd_ = now_ + step;
   ++step_;
   runDueTicks();
@@ -66,26 +36,70 @@ void Clock::resume() {
 }
 
 void Clock::runDueTicks() {
-  const VirtualTime stepEnd = stepEnd_;
-  while (!halted_ && !held_ && !heap_.empty() && heap_.front().due <= stepEnd) {
-    const Entry entry = pop();
-    Timer& timer = *entry.timer;
-    if (entry.generation != timer.generation_ || !timer.enabled_) continue;  // cancelled
-    const VirtualTime interval = milliseconds(timer.intervalMs_);
-    if (timer.lastStep_ == step_) {
-      schedule(timer, firstDueAfter(entry.due, interval, stepEnd));
-      continue;
-    }
-    now_ = std::max(now_, entry.due);
-    timer.lastStep_ = step_;
-    // The next tick is booked before the handler runs, so a handler that
-    // disables its own timer cancels it like any other disable.
-    schedule(timer, entry.due + interval);
-    running_ = &timer;
-    if (timer.onTick) timer.onTick();
-    running_ = nullptr;
+  while (!halted_ && !held_ && queue_[ticked_].due <= stepEnd_) tick(queue_[ticked_++]);
+  settle();
+  if (!halted_ && !held_) now_ = stepEnd_;
+}
+
+void Clock::tick(Booking& booking) {
+  Timer& timer = *booking.timer;
+  now_ = booking.due;  // ticks come in order, and none is booked before now
+  timer.lastStep_ = step_;
+  // The next tick is booked before the handler runs, on the first point of
+  // the beat after this step.
+  booking.due = timer.due_ = firstDueAfter(booking.due + booking.interval, booking.interval, stepEnd_);
+  running_ = &timer;
+  if (timer.onTick) timer.onTick();
+  running_ = nullptr;
+}
+
+// Moves the bookings of the timers that have ticked in this step to their places.
+void Clock::settle() {
+  for (; ticked_ > 0; --ticked_) {
+    if (queue_[ticked_] < queue_[ticked_ - 1]) sink(ticked_ - 1);
   }
-  if (!halted_ && !held_) now_ = stepEnd;
+}
+
+void Clock::sink(std::size_t at) {
+  const Booking booking = queue_[at];
+  for (; queue_[at + 1] < booking; ++at) queue_[at] = queue_[at + 1];
+  queue_[at] = booking;
+}
+
+void Clock::book(Timer& timer, VirtualTime due) {
+  settle();
+  const VirtualTime interval = milliseconds(timer.intervalMs_);
+  // A timer that has ticked in this step waits for the next one.
+  if (timer.lastStep_ == step_) due = firstDueAfter(due, interval, stepEnd_);
+  timer.due_ = due;
+  const auto old = find(timer);
+  if (old != queue_.end() - 1) queue_.erase(old);
+  const Booking booking{due, interval, &timer, timer.order_};
+  queue_.insert(std::upper_bound(queue_.begin(), queue_.end(), booking), booking);
+}
+
+void Clock::cancel(const Timer& timer) {
+  settle();
+  const auto old = find(timer);
+  if (old != queue_.end() - 1) queue_.erase(old);
+}
+
+std::vector<Clock::Booking>::iterator Clock::find(const Timer& timer) {
+  return std::find_if(queue_.begin(), queue_.end() - 1, [&timer](const Booking& b) { return b.timer == &timer; });
+}
+
+bool Clock::tickedInHeldStep(const Timer& timer) const { return held_ && timer.lastStep_ == step_; }
+
+void Clock::restore(VirtualTime now, bool halted, VirtualTime heldStepEnd) {
+  now_ = now;
+  halted_ = halted;
+  queue_.erase(queue_.begin(), queue_.end() - 1);
+  ticked_ = 0;
+  held_ = heldStepEnd != kNoHeldStep;
+  // A held step comes back as a step of its own: no timer has ticked in it
+  // until the timers say so.
+  stepEnd_ = held_ ? heldStepEnd : now;
+  ++step_;
 }
 
 }  // namespace vantorra::stage

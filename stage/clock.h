@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,14 +17,26 @@ inline constexpr VirtualTime kUnitsPerFrame = 1000;
 constexpr VirtualTime milliseconds(std::int64_t ms) { return ms * kUnitsPerMs; }
 
 // Delivers timer ticks, one handler at a time, as virtual time advances in
-// steps. Ticks falling due within one step run in order of due time, ties in
-// the timers' table order. A timer ticks at most once per step; ticks it
-// missed are dropped, never queued up.
+// steps:
+// - ticks falling due within one step run in order of due time, ties in the
+//   timers' table order;
+// - a timer ticks at most once per step; ticks it missed are dropped, never
+//   queued up;
+// - disabling a timer cancels its booked tick;
+// - the next tick is booked before the handler runs, so a handler that
+//   disables its own timer cancels it like any other disable.
+//
+// The timers are all known when the game is built and only a handful run at
+// once, so their bookings, one per running timer, stay in a short array in
+// order of due time: the next tick is always the first booking not yet
+// delivered in the step, and nothing stale piles up. A timer that ticks is
+// booked past the step's end at once; the step puts it in its place when done.
 class Clock {
  public:
+  Clock();
   VirtualTime now() const { return now_; }
-  // Runs one step of the given length (0 or more units). Nothing happens
-  // while a tick runs or a step is held.
+  // Runs one step of the given length (0 or more units, ending before the end
+  // of VirtualTime). Nothing happens while a tick runs or a step is held.
   void advance(VirtualTime step);
   // True while a tick handler runs.
   bool inTick() const { return running_ != nullptr; }
@@ -48,24 +61,37 @@ class Clock {
 
  private:
   friend class Timer;
-  struct Entry {
+  struct Booking {
     VirtualTime due;
-    int order;
+    VirtualTime interval;
     Timer* timer;
-    std::uint32_t generation;
+    int order;  // the timer's place in the table
+    bool operator<(const Booking& other) const { return due != other.due ? due < other.due : order < other.order; }
   };
-  void schedule(Timer& timer, VirtualTime due);
-  void push(const Entry& entry);
-  Entry pop();
+
+  // Called by each timer as the game is built: the array never grows on a tick.
+  void enroll() { queue_.reserve(queue_.capacity() + 1); }
+  // Books the timer's next tick, replacing the one it had.
+  void book(Timer& timer, VirtualTime due);
+  void cancel(const Timer& timer);
+
   // Delivers the ticks due up to the step's end, until the step is held.
   void runDueTicks();
+  void tick(Booking& booking);
+  void settle();
+  void sink(std::size_t at);
+  std::vector<Booking>::iterator find(const Timer& timer);
 
   VirtualTime now_ = 0;
-  std::uint64_t step_ = 0;
   VirtualTime stepEnd_ = 0;
-  bool held_ = false;
-  std::vector<Entry> heap_;
+  std::uint64_t step_ = 0;
+  // By due time, then table order; the last booking never falls due.
+  std::vector<Booking> queue_;
+  // How many of the first bookings have ticked in this step: their next ticks
+  // are booked but not yet in their places.
+  std::size_t ticked_ = 0;
   Timer* running_ = nullptr;
+  bool held_ = false;
   bool halted_ = false;
 };
 

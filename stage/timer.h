@@ -41,9 +41,8 @@ class Timer : public Object {
   int order_;
   Clock& clock_;
   bool enabled_;
-  std::uint32_t generation_ = 0;  // bumped on every enable and disable: older entries are stale
-  std::uint64_t lastStep_ = 0;    // the step it last ticked in
-  VirtualTime due_ = 0;           // of the tick booked last
+  std::uint64_t lastStep_ = 0;  // the clock's step it last ticked in
+  VirtualTime due_ = 0;         // of the tick booked last
 };
 
 }  // namespace vantorra::stage

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <utility>
@@ -322,6 +323,115 @@ TEST_F(StageTimers, VirtualTimeLastsLongerThanAnySession) {
   ASSERT_EQ(ticks.size(), static_cast<std::size_t>(kDays));  // one tick a step, on the 1.4 s beat
   const VirtualTime lastStepStart = (kDays - 1) * kDay;
   EXPECT_EQ(ticks.back().at, (lastStepStart / ms(1400) + 1) * ms(1400));
+}
+
+// The clock's rules, case by case. Each case hangs its handlers on a launched
+// stage and runs steps of the given lengths; ticks are in units (1 ms = 60).
+struct ClockCase {
+  const char* rule;
+  std::function<void(StageRig&)> setUp;
+  std::vector<VirtualTime> steps;
+  std::vector<Tick> ticks;
+};
+
+// Watches the timer and, after writing each tick down, runs the given action.
+Timer& watchThen(StageRig& rig, std::string_view name, std::function<void()> action) {
+  Timer& watched = rig.timer(name);
+  watched.onTick = [&rig, &watched, action] {
+    rig.ticks.push_back({watched.name(), rig.now()});
+    action();
+  };
+  return watched;
+}
+
+TEST(ClockRules, HoldInEveryCase) {
+  const std::vector<ClockCase> cases{
+      {"ticks of one step come by due time, ties in table order, missed ones dropped",
+       [](StageRig& r) {
+         r.watch("LeftSuperSpinTimer").setEnabled(true);     // 1 ms, last of the three in the table
+         r.watch("LeftProjectileTimer").setEnabled(true);    // 2 ms
+         r.watch("LeftFloatForwardTimer").setEnabled(true);  // 25 ms, first
+       },
+       {kUnitsPerFrame, kUnitsPerFrame, kUnitsPerFrame, kUnitsPerFrame},
+       {{"LeftSuperSpinTimer", 60},
+        {"LeftProjectileTimer", 120},
+        {"LeftSuperSpinTimer", 1020},
+        {"LeftProjectileTimer", 1080},
+        {"LeftFloatForwardTimer", 1500},
+        {"LeftProjectileTimer", 2040},
+        {"LeftSuperSpinTimer", 2040},
+        {"LeftFloatForwardTimer", 3000},
+        {"LeftSuperSpinTimer", 3060},
+        {"LeftProjectileTimer", 3120}}},
+      {"a timer booked after its tie partner still ticks first when it comes first in the table",
+       [](StageRig& r) {
+         Timer& left = r.watch("LeftFloatForwardTimer");
+         watchThen(r, "RightFloatForwardTimer", [&left] { left.setEnabled(true); }).setEnabled(true);
+       },
+       {ms(80), ms(80)},
+       {{"RightFloatForwardTimer", ms(25)},
+        {"LeftFloatForwardTimer", ms(50)},
+        {"LeftFloatForwardTimer", ms(100)},
+        {"RightFloatForwardTimer", ms(100)}}},
+      {"a timer that has ticked, disabled and enabled again later in the step, waits for the next step",
+       [](StageRig& r) {
+         Timer& spin = r.watch("LeftSuperSpinTimer");
+         spin.setEnabled(true);
+         watchThen(r, "RightFloatForwardTimer", [&spin] {
+           spin.setEnabled(false);
+           spin.setEnabled(true);
+         }).setEnabled(true);
+       },
+       {ms(100), ms(100), ms(100)},
+       {{"LeftSuperSpinTimer", ms(1)},
+        {"RightFloatForwardTimer", ms(25)},
+        {"LeftSuperSpinTimer", ms(101)},
+        {"RightFloatForwardTimer", ms(125)},
+        {"LeftSuperSpinTimer", ms(201)},
+        {"RightFloatForwardTimer", ms(225)}}},
+      {"a timer due later in the step, disabled and enabled again, ticks one interval later in it",
+       [](StageRig& r) {
+         Timer& punch = r.watch("LeftPunchTimer");
+         punch.setEnabled(true);
+         watchThen(r, "LeftFloatForwardTimer", [&punch] {
+           punch.setEnabled(false);
+           punch.setEnabled(true);
+         }).setEnabled(true);
+       },
+       {ms(100)},
+       {{"LeftFloatForwardTimer", ms(25)}, {"LeftPunchTimer", ms(76)}}},
+      {"a disable cancels a tick due later in the same step",
+       [](StageRig& r) {
+         Timer& punch = r.watch("LeftPunchTimer");
+         punch.setEnabled(true);
+         watchThen(r, "LeftFloatForwardTimer", [&punch] { punch.setEnabled(false); }).setEnabled(true);
+       },
+       {ms(100), ms(100)},
+       {{"LeftFloatForwardTimer", ms(25)}, {"LeftFloatForwardTimer", ms(125)}}},
+      {"a disable cancels the tick booked by a timer that has ticked in the same step",
+       [](StageRig& r) {
+         Timer& spin = r.watch("LeftSuperSpinTimer");
+         spin.setEnabled(true);
+         watchThen(r, "RightFloatForwardTimer", [&spin] { spin.setEnabled(false); }).setEnabled(true);
+       },
+       {ms(100), ms(100)},
+       {{"LeftSuperSpinTimer", ms(1)}, {"RightFloatForwardTimer", ms(25)}, {"RightFloatForwardTimer", ms(125)}}},
+      {"the next tick is booked before the handler runs",
+       [](StageRig& r) {
+         Timer& punch = r.timer("LeftPunchTimer");
+         watchThen(r, "LeftPunchTimer", [&r, &punch] { r.ticks.push_back({"booked", punch.due()}); }).setEnabled(true);
+       },
+       {ms(60)},
+       {{"LeftPunchTimer", ms(51)}, {"booked", ms(102)}}},
+  };
+  for (const ClockCase& c : cases) {
+    SCOPED_TRACE(c.rule);
+    StageRig rig;
+    rig.stage.launch();
+    c.setUp(rig);
+    for (VirtualTime step : c.steps) rig.stage.advance(step);
+    EXPECT_EQ(rig.ticks, c.ticks);
+  }
 }
 
 // With every timer of both screens running from time 0, a timer ticks in
