@@ -37,9 +37,23 @@ class Object {
   const Bounds& bounds() const { return bounds_; }
   bool visible() const { return visible_; }
 
-  void setLeft(int left);
-  void setWidth(int width);
-  void setVisible(bool visible);
+  // Inline, as the meters set their bars every millisecond, mostly to the
+  // widths they already have.
+  void setLeft(int left) {
+    if (left == bounds_.left) return;
+    bounds_.left = left;
+    changed();
+  }
+  void setWidth(int width) {
+    if (width == bounds_.width) return;
+    bounds_.width = width;
+    changed();
+  }
+  void setVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    changed();
+  }
 
  protected:
   void changed();
