@@ -46,7 +46,7 @@ void Shell::stepZoom(ZoomStep step) {
 }
 
 void Shell::deliverInput() {
-  if (handlerRunning()) return;
+  if (!gameListening()) return;
   // A replay plays its own keys only.
   const std::vector<KeyAction> actions = input_.state().take();
   if (session_.replaying()) return;
@@ -62,7 +62,7 @@ void Shell::deliverInput() {
 }
 
 void Shell::click(stage::CommandButton& button) {
-  if (!handlerRunning() && !session_.replaying()) {
+  if (gameListening() && !session_.replaying()) {
     session_.click(button.name());
     game_.stage().click(button);
   }
@@ -70,25 +70,44 @@ void Shell::click(stage::CommandButton& button) {
 }
 
 void Shell::step() {
-  const std::size_t resultsBefore = session_.results();
   game_.stage().advance(stage::kUnitsPerFrame);
+  if (game_.stage().messageWaiting()) resultWaits();
+}
+
+void Shell::resultWaits() {
   // The round's recording ends with the step that decided it, and is kept
-  // before its result is shown.
-  if (session_.results() != resultsBefore) session_.saveRound();
-  if (!game_.stage().messageWaiting()) return;
+  // before the box opens: closing or killing the game then loses nothing.
+  session_.saveRound(game_.stage().clock().heldStepEnd());
+  // The rounds a replay plays at once go on without their boxes.
   if (session_.playingAhead()) {
-    game_.stage().acknowledge();
-  } else {
-    showResult();
+    acknowledge();
+    return;
   }
+  // Until the box is closed no time passes; keys are kept, repeats dropped.
+  input_.state().hold();
+  windows_.showResult(game_.stage().waitingMessage(), [this] { acknowledge(); });
+}
+
+void Shell::acknowledge() {
+  game_.stage().acknowledge();  // the round's reset, then the rest of the held step
+  if (game_.stage().messageWaiting()) {
+    resultWaits();
+    return;
+  }
+  input_.state().resume();
+  if (session_.playingAhead()) return;
+  // The round goes on from where it stood, not racing to catch up, and hears the keys kept meanwhile.
+  loop_.standStill();
+  deliverInput();
+  windows_.sync();
 }
 
 void Shell::frame() {
   input_.poll();
-  if (handlerRunning()) {
+  if (!gameListening()) {
     loop_.standStill();
   } else {
-    for (int steps = loop_.stepsDue(); steps > 0 && !game_.stage().ended(); --steps) {
+    for (int steps = loop_.stepsDue(); steps > 0 && !game_.stage().ended() && gameListening(); --steps) {
       if (session_.replaying()) {
         session_.playDueInput();
         // A replay that ends mid-round leaves the game where it ended.
@@ -96,24 +115,12 @@ void Shell::frame() {
       }
       step();
     }
-    session_.playDueInput();
+    if (gameListening()) session_.playDueInput();
   }
   windows_.sync();
 }
 
-void Shell::announced(const std::string& text) {
-  // Only the judge announces: a result.
-  session_.resultAnnounced(text);
-}
-
-void Shell::showResult() {
-  // The virtual clock stands still while the box is open; keys wait, repeats are dropped.
-  input_.state().hold();
-  windows_.showResult(game_.stage().waitingMessage());
-  input_.state().resume();
-  game_.stage().acknowledge();
-  deliverInput();
-}
+void Shell::announced(const std::string& text) { session_.resultAnnounced(text); }
 
 void Shell::close() {
   game_.stage().end();

@@ -30,6 +30,7 @@ class Shell : public stage::Platform {
   game::Game& game() { return game_; }
   ScreenWindow& fightWindow() { return windows_.fight(); }
   ScreenWindow& titleWindow() { return windows_.title(); }
+  GameWindows& windows() { return windows_; }
   Session& session() { return session_; }
 
   // Both screens drawn the given whole number of times larger (1 to 4). The
@@ -52,18 +53,22 @@ class Shell : public stage::Platform {
   // Ends the game as a window's close box does: a signal to stop, a window lost.
   void close();
 
+  // A result announced: the state it was announced in is noted for the dump.
   void announced(const std::string& text) override;
   void endProgram() override;
 
  private:
   void frame();
   void step();
+  // The step that decided a round is held: its recording is saved and the result shown.
+  void resultWaits();
+  // The player closed the result box: the game goes on.
+  void acknowledge();
   // Hands the game what the input path has for it, while it can listen.
   void deliverInput();
   void click(stage::CommandButton& button);
-  // Keys and clicks wait while a handler runs or a result waits in its box.
-  bool handlerRunning() { return game_.stage().clock().inTick() || game_.stage().messageWaiting(); }
-  void showResult();
+  // Keys and clicks wait while a handler runs (they never overlap) and while a result waits.
+  bool gameListening() { return !game_.stage().clock().inTick() && !game_.stage().messageWaiting(); }
   void stepZoom(ZoomStep step);
 
   game::Game game_;

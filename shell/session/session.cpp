@@ -15,12 +15,10 @@ void Session::resultAnnounced(const std::string& text) {
   if (!dumpFile_.isEmpty()) writeDump();
 }
 
-void Session::saveRound() {
+void Session::saveRound(stage::VirtualTime end) {
   if (!recordings_ || replay_) return;
   QString error;
-  // A result holds its step part-way: the recording runs to the step's end.
-  const stage::Clock& clock = game_.stage().clock();
-  const QString saved = recordings_->save(recorder_.script(clock.held() ? clock.heldStepEnd() : now()), error);
+  const QString saved = recordings_->save(recorder_.script(end), error);
   if (saved.isEmpty()) std::cerr << "vantorra: the round is not recorded: " << error.toStdString() << '\n';
 }
 

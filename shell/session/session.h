@@ -41,10 +41,8 @@ class Session {
 
   // The judge announced a result: kept for the dump, which is written now.
   void resultAnnounced(const std::string& text);
-  // How many results were announced since launch.
-  std::size_t results() const { return log_.messages.size(); }
-  // The step that decided a result has ended: the round's recording is saved.
-  void saveRound();
+  // A result was decided in the step that ends at end: the round's recording is saved.
+  void saveRound(stage::VirtualTime end);
   void programEnded() { log_.ended = true; }
 
   // Plays the recording's rounds before the one it shows, stepping the game with step.

@@ -1,16 +1,6 @@
 #include "shell/view/game_windows.h"
 
-#include <QTimer>
-
-#include "shell/view/result_box.h"
-
 namespace vantorra::shell {
-namespace {
-
-constexpr int kPaintMs = 16;
-
-}  // namespace
-
 GameWindows::GameWindows(stage::Stage& stage)
     : fight_(std::make_unique<ScreenWindow>(stage.fight())), title_(std::make_unique<ScreenWindow>(stage.title())) {
   for (ScreenWindow* window : {fight_.get(), title_.get()}) {
@@ -37,21 +27,28 @@ void GameWindows::sync() {
 
 void GameWindows::close() {
   closed_ = true;
+  if (result_) {
+    result_->disconnect();
+    delete result_;
+  }
   fight_->hide();
   title_->hide();
 }
 
-void GameWindows::showResult(const std::string& text) {
-  // What the logic changed before the call is visible behind the box, and
-  // the screens keep painting while it is open.
+void GameWindows::showResult(const std::string& text, std::function<void()> onClosed) {
+  // What the logic changed before the result is visible behind the box.
   sync();
-  QTimer painting;
-  painting.setInterval(kPaintMs);
-  painting.callOnTimeout([this] { sync(); });
-  painting.start();
   QWidget* parent = fight_->isVisible() ? fight_.get() : title_->isVisible() ? title_.get() : nullptr;
-  ResultBox box(text, parent);
-  box.exec();
+  result_ = new ResultBox(text, parent);
+  QObject::connect(result_, &QDialog::finished, [this, onClosed = std::move(onClosed)] {
+    result_->hide();
+    result_->deleteLater();
+    result_ = nullptr;
+    onClosed();
+  });
+  result_->show();
+  result_->raise();
+  result_->activateWindow();
 }
 
 }  // namespace vantorra::shell

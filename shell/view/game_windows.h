@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "shell/view/result_box.h"
 #include "shell/view/screen_window.h"
 #include "stage/stage.h"
 
@@ -31,13 +33,16 @@ class GameWindows {
   // The close box of either window.
   std::function<void()> onClose;
 
-  // The box titled "Vantorra" with the text and one OK button, over the
-  // window that shows; returns when it is closed. The windows keep painting meanwhile.
-  void showResult(const std::string& text);
+  // Opens the result box with the text over the window that shows and
+  // returns at once; onClosed is called when the player closes it.
+  void showResult(const std::string& text, std::function<void()> onClosed);
+  // The result box while it is open, or null.
+  ResultBox* resultBox() const { return result_; }
 
  private:
   std::unique_ptr<ScreenWindow> fight_;
   std::unique_ptr<ScreenWindow> title_;
+  QPointer<ResultBox> result_;
   int zoom_ = 1;
   bool closed_ = false;
 };

@@ -26,6 +26,7 @@ void widenForTitle(QMessageBox& box) {
 ResultBox::ResultBox(const std::string& text, QWidget* parent)
     : QMessageBox(QMessageBox::NoIcon, QStringLiteral("Vantorra"), QString::fromStdString(text), QMessageBox::Ok,
                   parent) {
+  setWindowModality(Qt::NonModal);
   widenForTitle(*this);
   if (parent != nullptr) {
     // Below the result label and above the fighters, so the announcement stays in view.

@@ -7,7 +7,9 @@ namespace vantorra::shell {
 
 // The round's result: a box titled "Vantorra" with the text and one OK
 // button, wide enough for its title, below the result label of the window it
-// belongs to and above the fighters.
+// belongs to and above the fighters. It blocks nothing: the windows behind it
+// go on painting and answering while it is open. OK, Return and Space close
+// it, as do Escape and its close box.
 class ResultBox : public QMessageBox {
  public:
   ResultBox(const std::string& text, QWidget* parent);

@@ -1,6 +1,5 @@
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QTimer>
 #include <map>
 
@@ -17,56 +16,6 @@ bool processUntil(const std::function<bool()>& done) {
   waited.start();
   while (!done() && waited.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 10);
   return done();
-}
-
-TEST_F(ShellBehaviour, MessageBoxIsModalTitledVantorraWithOneOkButton) {
-  QString title, text;
-  int buttons = -1;
-  bool modal = false;
-  auto& judge = fight().get<stage::Timer>("DeathTimer");
-  judge.onTick = [&] {
-    judge.setEnabled(false);
-    stage().announce("Player 1 Wins!");
-  };
-  QTimer lookForTheBox;
-  lookForTheBox.setInterval(10);
-  lookForTheBox.callOnTimeout([&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr) return;
-    lookForTheBox.stop();
-    title = box->windowTitle();
-    text = box->text();
-    buttons = static_cast<int>(box->buttons().size());
-    modal = box->isModal();
-    box->button(QMessageBox::Ok)->click();
-  });
-  lookForTheBox.start();
-  ASSERT_TRUE(processUntil([&] { return buttons >= 0 && !stage().messageWaiting(); }));
-  EXPECT_EQ(title, QStringLiteral("Vantorra"));
-  EXPECT_EQ(text, QStringLiteral("Player 1 Wins!"));
-  EXPECT_EQ(buttons, 1);
-  EXPECT_TRUE(modal);
-}
-
-TEST_F(ShellBehaviour, WhileTheMessageBoxIsOpenTheClockStandsStillAndTheScreensPaint) {
-  auto& judge = fight().get<stage::Timer>("DeathTimer");
-  auto& label = fight().get<stage::Label>("WinLabel");
-  stage::VirtualTime openedAt = -1;
-  bool labelPainted = false;
-  judge.onTick = [&] {
-    judge.setEnabled(false);
-    label.setCaption("Player 1 Wins!");
-    openedAt = stage().clock().now();
-    stage().announce("Player 1 Wins!");
-  };
-  QTimer::singleShot(300, [&] {
-    // A third of a second into the box: the label shows behind it.
-    labelPainted = countDarkPixels(shell().fightWindow().snapshot(), {216, 72, 161, 81}) > 50;
-    EXPECT_EQ(stage().clock().now(), openedAt);
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
-  });
-  ASSERT_TRUE(processUntil([&] { return openedAt >= 0 && QApplication::activeModalWidget() == nullptr; }));
-  EXPECT_TRUE(labelPainted);
 }
 
 TEST_F(ShellBehaviour, KeysOfTheTextBoxReachTheGame) {

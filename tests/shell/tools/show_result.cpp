@@ -16,14 +16,13 @@ int main(int argc, char** argv) {
   vantorra::shell::Shell shell;
   shell.start();
   vantorra::stage::Stage& stage = shell.game().stage();
-  stage.onAcknowledge = [] { QCoreApplication::exit(0); };
-  QTimer::singleShot(500, [&stage, text = std::string(argv[1])] {
-    // The judge's next tick announces the result.
-    auto& judge = stage.fight().get<vantorra::stage::Timer>("DeathTimer");
-    judge.onTick = [&stage, &judge, text] {
+  auto& judge = stage.fight().get<vantorra::stage::Timer>("DeathTimer");
+  QTimer::singleShot(500, [&judge, &stage, text = std::string(argv[1])] {
+    judge.onTick = [&judge, &stage, text] {
       judge.setEnabled(false);
       stage.announce(text);
     };
   });
+  stage.onAcknowledge = [] { QCoreApplication::exit(0); };
   return QApplication::exec();
 }
