@@ -34,7 +34,7 @@ for _ in $(seq 40); do
 done
 [ -s "$dump" ] || fail "no knock-out within 40 cuts"
 grep -qx 'MessageBox.Last=Player 1 WINS!' "$dump" || fail "the result is not Player 1's knock-out: $(grep MessageBox "$dump")"
-# The round's recording is written once the box is closed and the step that decided it ends.
+# The round's recording is written before the box opens; closing the box lets the game go on.
 sleep 0.3
 xdotool key Return
 for _ in $(seq 50); do
