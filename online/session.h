@@ -172,6 +172,31 @@ class Session {
   const std::optional<DesyncReport>& desync() const { return desync_; }
 
  private:
+  void sendPacket(const Packet& packet);
+  void sendInputs();
+  void sendGoodbye();
+  void end(EndReason reason);
+  void start();
+  void handshake(const Packet& packet);
+  void noteSequence(std::uint32_t sequence);
+  void notePeer(std::uint32_t ack, std::uint32_t senderFrame);
+  void receive(const Hello&);
+  void receive(const Welcome&);
+  void receive(const Refusal&);
+  void receive(const Inputs& packet);
+  void receive(const KeepAlive& packet);
+  void receive(const Quality& packet);
+  void receive(const QualityReply& packet);
+  void receive(const Checksum& packet);
+  void receive(const Goodbye&);
+  void receive(const Desync& packet);
+  void compareChecksums(std::int64_t frame);
+  void reportDesync(std::int64_t frame, std::uint64_t local, std::uint64_t remote);
+  void simulate(std::int64_t frame);
+  void saveFrame(std::int64_t frame);
+  void rollBack();
+  void confirmFrames();
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
   Settings settings_;
