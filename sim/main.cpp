@@ -4,9 +4,12 @@
 #include <iostream>
 #include <optional>
 #include <string_view>
+#include <variant>
 
+#include "script/echo.h"
 #include "script/numbers.h"
 #include "script/script_file.h"
+#include "sim/match/online_match.h"
 #include "sim/runner.h"
 #include "sim/soak.h"
 
@@ -14,7 +17,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vantorra-sim [FILE]\n"
-    "       vantorra-sim --soak ROUNDS [--seed S] [--step MS|frame]\n";
+    "       vantorra-sim --soak ROUNDS [--seed S] [--step MS|frame]\n"
+    "       vantorra-sim --host PORT SCRIPT      (an online match: waits for a guest, plays Player 1)\n"
+    "       vantorra-sim --join HOST:PORT SCRIPT (joins a host, plays Player 2)\n";
 
 // --soak ROUNDS [--seed S] [--step MS|frame]: computer against computer.
 int soakCommand(int argc, char** argv) {
@@ -48,12 +53,39 @@ int soakCommand(int argc, char** argv) {
   return report.clean() ? 0 : 1;
 }
 
+// --host PORT SCRIPT, --join HOST:PORT SCRIPT: one side of an online match.
+int matchCommand(int argc, char** argv) {
+  auto fail = [](const std::string& message) {
+    std::cerr << "vantorra-sim: " << message << '\n' << kUsage;
+    return 2;
+  };
+  const std::string_view option = argv[1];
+  if (argc != 4)
+    return fail(std::string(option) + " takes " + (option == "--host" ? "PORT" : "HOST:PORT") + " and SCRIPT");
+  vantorra::sim::MatchOptions options;
+  options.hosting = option == "--host";
+  options.scriptPath = argv[3];
+  if (options.hosting) {
+    const auto port = vantorra::net::parsePort(argv[2]);
+    if (!port) return fail("--host takes a port from 1 to 65535: " + vantorra::script::echoed(argv[2]));
+    options.port = *port;
+  } else {
+    auto destination = vantorra::net::parseDestination(argv[2], true);
+    if (const auto* why = std::get_if<std::string>(&destination)) return fail("--join: " + *why);
+    options.destination = std::get<vantorra::net::Destination>(destination);
+  }
+  return vantorra::sim::playOnline(argc, argv, options, std::cout, std::cerr);
+}
+
 }  // namespace
 
 // vantorra-sim [FILE]: plays a script against the game on a virtual clock.
 // vantorra-sim --soak ROUNDS: plays the computer against itself, round after round.
+// vantorra-sim --host PORT SCRIPT / --join HOST:PORT SCRIPT: one side of an online match.
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "--soak") == 0) return soakCommand(argc, argv);
+  if (argc >= 2 && (std::strcmp(argv[1], "--host") == 0 || std::strcmp(argv[1], "--join") == 0))
+    return matchCommand(argc, argv);
   if (argc > 2) {
     std::cerr << kUsage;
     return 2;

@@ -22,14 +22,16 @@ declare -A allowed=(
   [game]="$core game script"
   # Online play: the session and its packets, no window and no socket.
   [online]="$core game script online"
+  # Online play's transport: datagrams for the session.
+  [net]="online net"
   # The doors.
-  [sim]="$core game script online sim"
-  [shell]="$core game script online shell"
+  [sim]="$core game script online net sim"
+  [shell]="$core game script online net shell"
   # The artwork generator draws the game's poses; it opens no door.
   [tools]="$core game script tools"
   # Tests and benchmarks reach everything, both doors included.
-  [tests]="$core game script online sim shell tools tests"
-  [bench]="$core game script online sim shell bench"
+  [tests]="$core game script online net sim shell tools tests"
+  [bench]="$core game script online net sim shell bench"
 )
 
 status=0

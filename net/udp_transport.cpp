@@ -1,0 +1,170 @@
+#include "net/udp_transport.h"
+
+#include <QHostInfo>
+#include <QNetworkDatagram>
+#include <variant>
+
+#include "net/version.h"
+#include "online/protocol.h"
+
+namespace vantorra::net {
+
+UdpTransport::UdpTransport(QObject* parent) : QObject(parent) {
+  clock_.start();
+  pollTimer_.setInterval(kPollIntervalMs);
+  pollTimer_.setTimerType(Qt::PreciseTimer);
+  connect(&pollTimer_, &QTimer::timeout, this, &UdpTransport::poll);
+  connect(&socket_, &QUdpSocket::readyRead, this, &UdpTransport::readPending);
+  // Only a guest's socket is connected, so only a guest hears that nothing listens on the host's port.
+  connect(&socket_, &QUdpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+    if (error == QAbstractSocket::ConnectionRefusedError &&
+        (!session_ || session_->state() == online::State::Synchronising)) {
+      emit failed(QStringLiteral("nothing answers on %1 (the port is closed)").arg(peerText()));
+    } else {
+      ++counters_.sendErrors;
+    }
+  });
+}
+
+UdpTransport::~UdpTransport() { detach(); }
+
+std::optional<std::string> UdpTransport::listen(std::uint16_t port) {
+  hosting_ = true;
+  // Any address, IPv6 and IPv4 alike; a port another program holds is refused.
+  if (!socket_.bind(QHostAddress::Any, port)) {
+    return "cannot wait on port " + std::to_string(port) + ": " + socket_.errorString().toStdString();
+  }
+  return std::nullopt;
+}
+
+void UdpTransport::join(const Destination& destination) {
+  hosting_ = false;
+  destination_ = destination;
+  auto connectTo = [this](const QHostAddress& address) {
+    peerAddress_ = address;
+    peerPort_ = destination_.port;
+    socket_.connectToHost(address, peerPort_);
+    emit resolved();
+  };
+  const QHostAddress literal(QString::fromStdString(destination.host));
+  if (!literal.isNull()) {
+    QTimer::singleShot(0, this, [connectTo, literal] { connectTo(literal); });
+    return;
+  }
+  // The name is resolved once; an IPv4 address is preferred where there are both.
+  QHostInfo::lookupHost(QString::fromStdString(destination.host), this, [this, connectTo](const QHostInfo& info) {
+    if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
+      emit failed(QStringLiteral("cannot find the host %1: %2")
+                      .arg(QString::fromStdString(destination_.host), info.errorString()));
+      return;
+    }
+    QHostAddress chosen = info.addresses().front();
+    for (const QHostAddress& address : info.addresses()) {
+      if (address.protocol() == QAbstractSocket::IPv4Protocol) {
+        chosen = address;
+        break;
+      }
+    }
+    connectTo(chosen);
+  });
+}
+
+void UdpTransport::attach(online::Session& session) {
+  session_ = &session;
+  pollTimer_.start();
+  poll();
+}
+
+void UdpTransport::detach() {
+  session_ = nullptr;
+  pollTimer_.stop();
+}
+
+void UdpTransport::send(std::span<const std::uint8_t> bytes) {
+  const auto* data = reinterpret_cast<const char*>(bytes.data());
+  const auto size = static_cast<qint64>(bytes.size());
+  qint64 written = -1;
+  if (!hosting_) {
+    if (socket_.state() == QAbstractSocket::ConnectedState) written = socket_.write(data, size);
+  } else if (peerAddress_) {
+    written = socket_.writeDatagram(data, size, *peerAddress_, peerPort_);
+  } else if (!replyAddress_.isNull()) {
+    written = socket_.writeDatagram(data, size, replyAddress_, replyPort_);
+  }
+  if (written != size) ++counters_.sendErrors;
+}
+
+QString UdpTransport::peerText() const {
+  if (!peerAddress_)
+    return QString::fromStdString(destination_.host) + QLatin1Char(':') + QString::number(destination_.port);
+  const QString address = peerAddress_->toString();
+  const bool v6 = peerAddress_->protocol() == QAbstractSocket::IPv6Protocol;
+  return (v6 ? QLatin1Char('[') + address + QLatin1Char(']') : address) + QLatin1Char(':') + QString::number(peerPort_);
+}
+
+void UdpTransport::poll() {
+  if (session_) session_->poll(nowMs());
+}
+
+bool UdpTransport::fromPeer(const QHostAddress& address, std::uint16_t port) const {
+  return peerAddress_ && port == peerPort_ && address.isEqual(*peerAddress_, QHostAddress::TolerantConversion);
+}
+
+void UdpTransport::readPending() {
+  if (session_) session_->poll(nowMs());
+  for (int n = 0; n < kMostReadsAWake && socket_.hasPendingDatagrams(); ++n) {
+    const QNetworkDatagram datagram = socket_.receiveDatagram();
+    const QByteArray& data = datagram.data();
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(data.constData()),
+                                              static_cast<std::size_t>(data.size()));
+    feed(datagram.senderAddress(), static_cast<std::uint16_t>(datagram.senderPort()), bytes);
+  }
+  // What is left waits for the next turn of the event loop, so a flood never starves the frames.
+  if (socket_.hasPendingDatagrams()) QTimer::singleShot(0, this, &UdpTransport::readPending);
+}
+
+void UdpTransport::feed(const QHostAddress& from, std::uint16_t port, std::span<const std::uint8_t> bytes) {
+  if (!session_) {
+    ++counters_.droppedForeign;
+    return;
+  }
+  if (peerAddress_ && !fromPeer(from, port)) {
+    ++counters_.droppedForeign;
+    if (hosting_) refuseAsFull(from, port, bytes);
+    return;
+  }
+  if (!peerAddress_) {
+    replyAddress_ = from;
+    replyPort_ = port;
+  }
+  session_->datagram(bytes);
+  // The host takes the guest whose hello ended the handshake; from then on it hears no one else.
+  if (hosting_ && !peerAddress_ && session_->state() != online::State::Synchronising) {
+    peerAddress_ = from;
+    peerPort_ = port;
+  }
+}
+
+void UdpTransport::refuseAsFull(const QHostAddress& to, std::uint16_t port, std::span<const std::uint8_t> bytes) {
+  const online::ReadResult read = online::read(bytes);
+  if (!read.ok()) return;
+  const auto* hello = std::get_if<online::Hello>(&read.packet());
+  if (!hello) return;
+  // A bounded number of answers a second: a flood of hellos gets no flood back.
+  const std::int64_t second = nowMs() / 1000;
+  if (second != refusalSecond_) {
+    refusalSecond_ = second;
+    refusalsThisSecond_ = 0;
+  }
+  if (refusalsThisSecond_ >= kMostRefusalsASecond) return;
+  ++refusalsThisSecond_;
+  ++counters_.refusedFull;
+  online::Refusal refusal;
+  refusal.guestNonce = hello->guestNonce;
+  refusal.reason = online::RefusalReason::HostFull;
+  refusal.gameVersion = gameVersion();
+  const std::vector<std::uint8_t> answer = online::write(refusal);
+  socket_.writeDatagram(reinterpret_cast<const char*>(answer.data()), static_cast<qint64>(answer.size()), to, port);
+}
+
+}  // namespace vantorra::net

@@ -1,0 +1,249 @@
+#include "sim/match/online_match.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <variant>
+
+#include "net/udp_transport.h"
+#include "net/version.h"
+#include "online/session.h"
+#include "script/script_file.h"
+#include "sim/match/match_script.h"
+
+namespace vantorra::sim {
+namespace {
+
+constexpr std::int64_t kNsPerFrame = 1'000'000'000 / 60;
+constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+// After a stall the frames owed are dropped past this many, not raced through.
+constexpr std::int64_t kMostFramesAtOnce = 4;
+constexpr int kJoinGivesUpMs = 10'000;
+// How long a side that printed its confirmed frame stays, so its acknowledgements reach the other.
+constexpr std::int64_t kLingerMs = 1'000;
+
+std::string hex(std::uint64_t value) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016" PRIx64, value);
+  return text;
+}
+
+void printCounters(const online::Session& session, const net::TransportCounters& transport, double seconds,
+                   std::ostream& err) {
+  const online::Counters& c = session.counters();
+  const double perSecond = seconds > 0 ? 1.0 / seconds : 0.0;
+  char line[512];
+  std::snprintf(line, sizeof line,
+                "online: %" PRId64 " frames in %.1f s; rollbacks %" PRId64
+                " (%.2f a second), depth average %.2f, "
+                "largest %" PRId64 "; frames waited %" PRId64 "; bytes sent %" PRId64
+                " (%.0f a second); packets "
+                "sent %" PRId64 ", received %" PRId64 ", lost %" PRId64 "; dropped: %" PRId64 " malformed, %" PRId64
+                " of another session, %" PRId64 " from other addresses; round trip %d ms\n",
+                session.currentFrame(), seconds, c.rollbacks, double(c.rollbacks) * perSecond, c.averageRollback(),
+                c.largestRollback, c.framesWaited, c.bytesSent, double(c.bytesSent) * perSecond, c.packetsSent,
+                c.packetsReceived, c.packetsLost, c.droppedMalformed, c.droppedWrongNonce, transport.droppedForeign,
+                session.quality().roundTripMs);
+  err << line;
+}
+
+// One side of the match: the script's inputs at 60 frames a second until
+// both sides confirmed its last frame, or the match ends otherwise.
+class Match {
+ public:
+  Match(const MatchOptions& options, const MatchScript& script, std::ostream& out, std::ostream& err)
+      : options_(options), script_(script), out_(out), err_(err) {
+    // The game at the start of this frame holds every input of the script.
+    target_ = script.frames() + options.inputDelay;
+    clock_.start();
+    ticker_.setTimerType(Qt::PreciseTimer);
+    ticker_.setSingleShot(true);
+    QObject::connect(&ticker_, &QTimer::timeout, [this] { tick(); });
+    QObject::connect(&transport_, &net::UdpTransport::failed,
+                     [this](const QString& message) { finish(kMatchPeerLost, message.toStdString()); });
+  }
+
+  // Starts the match; the event loop then plays it. A status at once if it cannot start.
+  std::optional<int> start() {
+    if (options_.hosting) {
+      if (const auto why = transport_.listen(options_.port)) {
+        err_ << "vantorra-sim: " << *why << '\n';
+        return kMatchPeerLost;
+      }
+      err_ << "vantorra-sim: waiting for a player on port " << options_.port << '\n';
+      startSession();
+    } else {
+      QObject::connect(&transport_, &net::UdpTransport::resolved, [this] { startSession(); });
+      transport_.join(options_.destination);
+      QTimer::singleShot(kJoinGivesUpMs, Qt::PreciseTimer, &transport_, [this] {
+        if (!session_ || session_->state() == online::State::Synchronising)
+          finish(kMatchPeerLost, "no answer from " + transport_.peerText().toStdString() + " within 10 s");
+      });
+    }
+    schedule();
+    return std::nullopt;
+  }
+
+  int status() const { return status_; }
+
+ private:
+  void startSession() {
+    online::Settings settings;
+    settings.role = options_.hosting ? online::Role::Host : online::Role::Guest;
+    settings.nonce = net::randomNonce();
+    settings.gameVersion = net::gameVersion();
+    settings.inputDelay = options_.inputDelay;
+    session_ = std::make_unique<online::Session>(settings, transport_);
+    transport_.attach(*session_);
+  }
+
+  void schedule() {
+    const std::int64_t next = startNs_ + (framesDone_ + 1) * kNsPerFrame;
+    const std::int64_t waitMs = std::max<std::int64_t>(0, (next - clock_.nsecsElapsed()) / 1'000'000);
+    ticker_.start(static_cast<int>(waitMs));
+  }
+
+  void tick() {
+    if (status_ >= 0) return;
+    if (!session_ || session_->state() == online::State::Synchronising) {
+      // Frames count from the end of the handshake.
+      startNs_ = clock_.nsecsElapsed();
+      framesDone_ = 0;
+    } else {
+      if (!running_) {
+        running_ = true;
+        runningSinceNs_ = clock_.nsecsElapsed();
+      }
+      std::int64_t due = (clock_.nsecsElapsed() - startNs_) / kNsPerFrame - framesDone_;
+      if (due > kMostFramesAtOnce) {
+        framesDone_ += due - kMostFramesAtOnce;
+        due = kMostFramesAtOnce;
+      }
+      for (; due > 0 && status_ < 0; --due) {
+        ++framesDone_;
+        playFrame();
+      }
+    }
+    if (status_ < 0) schedule();
+  }
+
+  void playFrame() {
+    online::Session& session = *session_;
+    if (session.state() == online::State::Ended) return ended();
+    online::Input input = scriptFrame_ < script_.frames() ? script_.inputAt(scriptFrame_) : online::Input{};
+    // The runner's player acknowledges a result at once, once.
+    const bool resultWaits = session.game().stage().messageWaiting();
+    if (!resultWaits) acknowledged_ = false;
+    if (resultWaits && !acknowledged_) {
+      input.acknowledged = true;
+      acknowledged_ = true;
+    }
+    session.frame(input);
+    if (session.waitingForPeer()) {
+      // The input did not go in: it goes with the next frame that plays.
+      if (input.acknowledged) acknowledged_ = false;
+    } else {
+      ++scriptFrame_;
+    }
+    if (session.state() == online::State::Ended) return ended();
+    if (!targetChecksum_ && session.confirmedFrame() >= target_) targetChecksum_ = session.checksumAt(target_);
+    if (targetChecksum_ && !lingerSinceMs_ && session.confirmedByBoth() >= target_) {
+      printConfirmed();
+      lingerSinceMs_ = transport_.nowMs();
+    }
+    if (lingerSinceMs_ && transport_.nowMs() - *lingerSinceMs_ >= kLingerMs) {
+      session.leave();
+      finish(kMatchConfirmed, "");
+    }
+  }
+
+  void printConfirmed() { out_ << "confirmed " << target_ << " checksum " << hex(*targetChecksum_) << std::endl; }
+
+  void ended() {
+    const online::Session& session = *session_;
+    const online::EndReason reason = session.endReason();
+    const std::string why(online::describe(reason));
+    switch (reason) {
+      case online::EndReason::Desync: {
+        std::string detail = why;
+        if (const auto& report = session.desync()) {
+          detail += " (frame " + std::to_string(report->firstDifferingFrame) + ": here " + hex(report->localChecksum) +
+                    ", there " + hex(report->remoteChecksum) + ")";
+        }
+        return finish(kMatchDesync, detail);
+      }
+      case online::EndReason::LocalExit: return finish(kMatchConfirmed, why);
+      case online::EndReason::PeerExit:
+        // The other side leaves once both confirmed its last frame: when that is ours too, the match is whole.
+        if (targetChecksum_) {
+          if (!lingerSinceMs_) printConfirmed();
+          return finish(kMatchConfirmed, "");
+        }
+        return finish(kMatchPeerLost, why);
+      default: return finish(kMatchPeerLost, why);
+    }
+  }
+
+  void finish(int status, const std::string& message) {
+    if (status_ >= 0) return;
+    status_ = status;
+    if (!message.empty()) err_ << "vantorra-sim: " << message << '\n';
+    if (session_) {
+      const double seconds = running_ ? double(clock_.nsecsElapsed() - runningSinceNs_) / kNsPerSecond : 0.0;
+      printCounters(*session_, transport_.counters(), seconds, err_);
+    }
+    transport_.detach();
+    ticker_.stop();
+    QCoreApplication::exit(status);
+  }
+
+  const MatchOptions& options_;
+  const MatchScript& script_;
+  std::ostream& out_;
+  std::ostream& err_;
+  net::UdpTransport transport_;
+  std::unique_ptr<online::Session> session_;
+  QElapsedTimer clock_;
+  QTimer ticker_;
+  std::int64_t startNs_ = 0;
+  std::int64_t framesDone_ = 0;
+  bool running_ = false;
+  std::int64_t runningSinceNs_ = 0;
+  long long scriptFrame_ = 0;
+  bool acknowledged_ = false;
+  std::int64_t target_ = 0;
+  std::optional<std::uint64_t> targetChecksum_;
+  std::optional<std::int64_t> lingerSinceMs_;
+  int status_ = -1;
+};
+
+}  // namespace
+
+int playOnline(int argc, char** argv, const MatchOptions& options, std::ostream& out, std::ostream& err) {
+  // A bad script is refused before anything goes on the network.
+  std::ifstream file;
+  if (const auto why = script::openScriptFile(options.scriptPath, file)) {
+    err << script::cannotRead(options.scriptPath, *why) << '\n';
+    return kMatchBadScript;
+  }
+  auto read = readMatchScript(file);
+  if (const auto* error = std::get_if<std::string>(&read)) {
+    err << options.scriptPath << ": " << *error << '\n';
+    return kMatchBadScript;
+  }
+  const MatchScript script = std::get<MatchScript>(std::move(read));
+
+  QCoreApplication app(argc, argv);
+  Match match(options, script, out, err);
+  if (const auto status = match.start()) return *status;
+  QCoreApplication::exec();
+  return match.status();
+}
+
+}  // namespace vantorra::sim

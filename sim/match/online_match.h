@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "net/address.h"
+
+namespace vantorra::sim {
+
+// One side of an online match played by the runner.
+struct MatchOptions {
+  bool hosting = true;
+  std::uint16_t port = net::kDefaultPort;  // the host's port
+  net::Destination destination;            // the guest's host
+  std::string scriptPath;
+  int inputDelay = 2;
+};
+
+// Exit statuses of a match.
+inline constexpr int kMatchConfirmed = 0;  // both sides confirmed the script's last frame
+inline constexpr int kMatchBadScript = 2;
+inline constexpr int kMatchDesync = 3;
+inline constexpr int kMatchPeerLost = 4;  // unreachable, refused, silent, gone, full or of another version
+
+// Plays the script as the local player, one frame every 1/60 s of real time,
+// through the session and a UDP transport, in a Qt event loop of its own.
+// Prints "confirmed FRAME checksum HEX" for the script's last frame once
+// both sides confirmed it, and the session's counters on err.
+int playOnline(int argc, char** argv, const MatchOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace vantorra::sim

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# Two runners play one scripted match across a bad network: the host and the
+# guest each live in a network namespace of their own, joined by veth pairs
+# through a third namespace where the UDP relay adds delay, jitter, loss,
+# duplication and reordering. Passes when both print the same confirmed frame
+# and checksum and exit 0.
+#
+#   netns_match.sh SIM RELAY [--seconds S] [--delay MS] [--jitter MS] [--loss P]
+#                            [--duplicate P] [--reorder P] [--seed N]
+#
+# Needs root; where network namespaces cannot be made it says so and exits 77
+# (skipped). Everything it makes is removed when it ends, on failure too.
+set -euo pipefail
+
+sim=${1:?usage: netns_match.sh SIM RELAY [options]}
+relay=${2:?usage: netns_match.sh SIM RELAY [options]}
+shift 2
+seconds=30 delay=50 jitter=10 loss=0.02 duplicate=0.01 reorder=0.01 seed=1
+while [[ $# -gt 0 ]]; do
+  [[ $# -ge 2 ]] || { echo "netns_match: $1 needs a value" >&2; exit 2; }
+  case $1 in
+    --seconds) seconds=$2 ;;
+    --delay) delay=$2 ;;
+    --jitter) jitter=$2 ;;
+    --loss) loss=$2 ;;
+    --duplicate) duplicate=$2 ;;
+    --reorder) reorder=$2 ;;
+    --seed) seed=$2 ;;
+    *) echo "netns_match: unknown option $1" >&2; exit 2 ;;
+  esac
+  shift 2
+done
+
+# Documentation address ranges only: the host's side, the guest's side.
+host_ip=192.0.2.1 relay_host_ip=192.0.2.2
+guest_ip=198.51.100.1 relay_guest_ip=198.51.100.2
+port=7500
+
+tag=vt$$
+host_ns=$tag-host relay_ns=$tag-relay guest_ns=$tag-guest
+work=$(mktemp -d)
+pids=()
+
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  for ns in "$host_ns" "$relay_ns" "$guest_ns"; do ip netns del "$ns" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+if [[ $(id -u) -ne 0 ]] || ! ip netns add "$host_ns" 2>"$work/why"; then
+  echo "netns_match: skipped: cannot make network namespaces here (needs root and ip netns): $(cat "$work/why" 2>/dev/null)"
+  exit 77
+fi
+ip netns add "$relay_ns"
+ip netns add "$guest_ns"
+for ns in "$host_ns" "$relay_ns" "$guest_ns"; do ip -n "$ns" link set lo up; done
+ip link add "$tag-h" netns "$host_ns" type veth peer name "$tag-rh" netns "$relay_ns"
+ip link add "$tag-g" netns "$guest_ns" type veth peer name "$tag-rg" netns "$relay_ns"
+ip -n "$host_ns" addr add "$host_ip/24" dev "$tag-h"
+ip -n "$relay_ns" addr add "$relay_host_ip/24" dev "$tag-rh"
+ip -n "$guest_ns" addr add "$guest_ip/24" dev "$tag-g"
+ip -n "$relay_ns" addr add "$relay_guest_ip/24" dev "$tag-rg"
+ip -n "$host_ns" link set "$tag-h" up
+ip -n "$relay_ns" link set "$tag-rh" up
+ip -n "$guest_ns" link set "$tag-g" up
+ip -n "$relay_ns" link set "$tag-rg" up
+
+# A scripted player: presses keys of both key sets (either plays the local
+# player) and now and then hands its fighter to the computer and back, for
+# exactly the given number of frames.
+write_script() {
+  local frames_left=$1 random_seed=$2 cpu_button=$3
+  local keys=(37 39 40 45 46 36 35 33 34 68 65 83 82 70 84 71 86 66)
+  RANDOM=$random_seed
+  while ((frames_left > 0)); do
+    local key=${keys[RANDOM % ${#keys[@]}]} held=$((1 + RANDOM % 20)) gap=$((1 + RANDOM % 10))
+    ((held + gap <= frames_left)) || { held=0 gap=$frames_left; }
+    if ((RANDOM % 200 == 0)); then echo "click $cpu_button"; fi
+    if ((held > 0)); then
+      echo "keydown $key"
+      echo "frames $held"
+      echo "keyup $key"
+    fi
+    echo "frames $gap"
+    frames_left=$((frames_left - held - gap))
+  done
+}
+frames=$((seconds * 60))
+write_script "$frames" $((seed * 2)) Player1CPUButton >"$work/host.sim"
+write_script "$frames" $((seed * 2 + 1)) Player2CPUButton >"$work/guest.sim"
+
+limit=$((seconds * 2 + 60))
+ip netns exec "$relay_ns" "$relay" --listen "$relay_guest_ip:$port" --host "$host_ip:$port" --delay "$delay" \
+  --jitter "$jitter" --loss "$loss" --duplicate "$duplicate" --reorder "$reorder" --seed "$seed" \
+  2>"$work/relay.err" &
+pids+=($!)
+relay_pid=$!
+ip netns exec "$host_ns" timeout "$limit" "$sim" --host "$port" "$work/host.sim" >"$work/host.out" 2>"$work/host.err" &
+pids+=($!)
+host_pid=$!
+ip netns exec "$guest_ns" timeout "$limit" "$sim" --join "$relay_guest_ip:$port" "$work/guest.sim" \
+  >"$work/guest.out" 2>"$work/guest.err" &
+pids+=($!)
+guest_pid=$!
+
+host_status=0 guest_status=0
+wait "$host_pid" || host_status=$?
+wait "$guest_pid" || guest_status=$?
+kill "$relay_pid" 2>/dev/null || true
+wait "$relay_pid" 2>/dev/null || true
+
+echo "match of $seconds s ($frames frames), $delay ms +- $jitter ms each way, loss $loss, duplicate $duplicate, reorder $reorder"
+for side in host guest; do
+  echo "-- $side: $(cat "$work/$side.out")"
+  sed "s/^/   /" "$work/$side.err"
+done
+sed "s/^/   /" "$work/relay.err"
+
+failed=0
+[[ $host_status -eq 0 ]] || { echo "netns_match: the host ended with status $host_status" >&2; failed=1; }
+[[ $guest_status -eq 0 ]] || { echo "netns_match: the guest ended with status $guest_status" >&2; failed=1; }
+host_line=$(grep '^confirmed ' "$work/host.out" || true)
+guest_line=$(grep '^confirmed ' "$work/guest.out" || true)
+if [[ -z $host_line || $host_line != "$guest_line" ]]; then
+  echo "netns_match: the two sides disagree: host '$host_line', guest '$guest_line'" >&2
+  failed=1
+elif [[ $host_line != "confirmed $frames "* ]]; then
+  echo "netns_match: the last confirmed frame is not the script's last ($frames): $host_line" >&2
+  failed=1
+fi
+exit $failed
