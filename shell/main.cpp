@@ -6,6 +6,7 @@
 #include <iostream>
 #include <variant>
 
+#include "shell/host/online_shell.h"
 #include "shell/host/shell.h"
 #include "shell/host/stop_signals.h"
 #include "shell/options/command_line.h"
@@ -18,6 +19,7 @@
 
 // vantorra: the fight screen opens and the first round starts at once.
 // vantorra --replay FILE: shows a recorded round instead.
+// vantorra --host [PORT] / --join HOST[:PORT]: an online match against another machine.
 int main(int argc, char** argv) {
   // The command line first: --help and --version need no display.
   QStringList arguments;
@@ -49,6 +51,14 @@ int main(int argc, char** argv) {
   // Screens are hidden and shown as the game says; only its end or a close box quits.
   QApplication::setQuitOnLastWindowClosed(false);
   const bool holdBackReleases = !vantorra::shell::window_system::reportRepeatsAsPresses();
+  // An online match first; a match the other player left or lost goes back to a game on this machine.
+  if (const auto& online = commandLine.run->online) {
+    QSettings remembered;
+    const vantorra::shell::MatchOutcome outcome =
+        vantorra::shell::playMatch(*online, holdBackReleases, vantorra::shell::window_system::desktopRepeatTiming(),
+                                   commandLine.run->zoom.value_or(vantorra::shell::rememberedZoom(remembered)));
+    if (!outcome.backToLocalGame) return outcome.exitStatus;
+  }
   vantorra::shell::Shell shell(holdBackReleases, vantorra::shell::window_system::desktopRepeatTiming());
 
   // The zoom asked for on the command line, or the one chosen last as far as

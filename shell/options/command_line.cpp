@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
+#include <variant>
 
 namespace vantorra::shell {
 namespace {
@@ -44,6 +45,22 @@ CommandLine readCommandLine(const QStringList& arguments) {
                                         QStringLiteral("FILE"));
   parser.addOption(replay);
   parser.addOption(dumpAtResult);
+  // Each player may use either key set (or a controller) for the fighter the machine plays.
+  const QCommandLineOption host(QStringLiteral("host"),
+                                QStringLiteral("Wait for a player to join over the network (UDP port PORT, %1 "
+                                               "unless given after the option) and play Player 1 against them. "
+                                               "Either key set or a controller plays your fighter.")
+                                    .arg(net::kDefaultPort));
+  const QCommandLineOption join(QStringLiteral("join"),
+                                QStringLiteral("Join the player who hosts at HOST (a name or an address; port "
+                                               "%1 unless given) and play Player 2. Either key set or a "
+                                               "controller plays your fighter.")
+                                    .arg(net::kDefaultPort),
+                                QStringLiteral("HOST[:PORT]"));
+  parser.addOption(host);
+  parser.addOption(join);
+  parser.addPositionalArgument(QStringLiteral("PORT"), QStringLiteral("With --host: the port to wait on."),
+                               QStringLiteral("[PORT]"));
 
   if (!parser.parse(arguments)) return usageError(parser.errorText());
   if (parser.isSet(help)) {
@@ -58,10 +75,29 @@ CommandLine readCommandLine(const QStringList& arguments) {
     result.output = QStringLiteral("vantorra %1\n").arg(QStringLiteral(VANTORRA_VERSION));
     return result;
   }
-  if (!parser.positionalArguments().isEmpty()) {
-    return usageError(QStringLiteral("unexpected argument '%1'.").arg(parser.positionalArguments().first()));
-  }
   LaunchOptions options;
+  QStringList positional = parser.positionalArguments();
+  if (parser.isSet(host) && parser.isSet(join))
+    return usageError(QStringLiteral("--host and --join exclude each other."));
+  if ((parser.isSet(host) || parser.isSet(join)) && parser.isSet(replay))
+    return usageError(QStringLiteral("a replay plays no online match: --replay goes without --host and --join."));
+  if (parser.isSet(host)) {
+    OnlineOptions online;
+    if (!positional.isEmpty()) {
+      const auto port = net::parsePort(positional.takeFirst().toStdString());
+      if (!port) return usageError(QStringLiteral("--host takes a port from 1 to 65535."));
+      online.port = *port;
+    }
+    options.online = online;
+  } else if (parser.isSet(join)) {
+    auto destination = net::parseDestination(parser.value(join).toStdString(), false);
+    if (const auto* why = std::get_if<std::string>(&destination))
+      return usageError(QStringLiteral("--join: %1.").arg(QString::fromStdString(*why)));
+    options.online = OnlineOptions{false, net::kDefaultPort, std::get<net::Destination>(destination)};
+  }
+  if (!positional.isEmpty()) {
+    return usageError(QStringLiteral("unexpected argument '%1'.").arg(positional.first()));
+  }
   if (parser.isSet(scale)) {
     const QString text = parser.value(scale);
     bool number = false;

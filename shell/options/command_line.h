@@ -4,16 +4,27 @@
 #include <QStringList>
 #include <optional>
 
+#include "net/address.h"
+
 namespace vantorra::shell {
 
 inline constexpr int kSmallestZoom = 1;
 inline constexpr int kLargestZoom = 4;
 
+// An online match: the host waits on its port, the guest joins a host.
+struct OnlineOptions {
+  bool hosting = true;
+  std::uint16_t port = net::kDefaultPort;  // the host's port
+  net::Destination destination;            // the guest's host
+  bool operator==(const OnlineOptions&) const = default;
+};
+
 // What the player asked for on the command line.
 struct LaunchOptions {
-  std::optional<int> zoom;  // --scale N; unset: the remembered zoom
-  QString replay;           // --replay FILE: shows a recording instead of a game; empty: none
-  QString dumpAtResult;     // --dump-at-result FILE: the state at every result; empty: none
+  std::optional<int> zoom;              // --scale N; unset: the remembered zoom
+  QString replay;                       // --replay FILE: shows a recording instead of a game; empty: none
+  QString dumpAtResult;                 // --dump-at-result FILE: the state at every result; empty: none
+  std::optional<OnlineOptions> online;  // --host [PORT] or --join HOST[:PORT]; unset: a local game
 };
 
 // The outcome of reading the command line: either the game runs with the

@@ -29,6 +29,14 @@ TEST(CommandLine, RunsWithTheGivenZoomOrEndsWithTheRightStatusAndText) {
       {{"--scale", "2.5"}, false, 2, std::nullopt, "not '2.5'"},
       {{"--scale", "two"}, false, 2, std::nullopt, "not 'two'"},
       {{"round2.sim"}, false, 2, std::nullopt, "vantorra: unexpected argument 'round2.sim'."},
+      {{"--help"}, false, 0, std::nullopt, "--join <HOST[:PORT]>"},
+      {{"--help"}, false, 0, std::nullopt, "Either key set"},
+      {{"--host", "0"}, false, 2, std::nullopt, "--host takes a port from 1 to 65535."},
+      {{"--host", "7501", "7502"}, false, 2, std::nullopt, "unexpected argument '7502'."},
+      {{"--join"}, false, 2, std::nullopt, "Missing value after '--join'."},
+      {{"--join", "192.0.2.1:99999"}, false, 2, std::nullopt, "--join: the port is a number from 1 to 65535"},
+      {{"--host", "--join", "192.0.2.1"}, false, 2, std::nullopt, "--host and --join exclude each other."},
+      {{"--join", "192.0.2.1", "--replay", "a.sim"}, false, 2, std::nullopt, "--replay goes without --host"},
   };
   for (const Case& c : cases) {
     const QString shown = c.arguments.join(' ');
@@ -58,6 +66,26 @@ TEST(CommandLine, NamesTheReplayAndTheDumpFiles) {
   ASSERT_TRUE(plain.run.has_value());
   EXPECT_TRUE(plain.run->replay.isEmpty());
   EXPECT_TRUE(plain.run->dumpAtResult.isEmpty());
+}
+
+TEST(CommandLine, HostsOnTheDefaultPortOrTheOneGivenAndJoinsAHost) {
+  const struct {
+    QStringList arguments;
+    OnlineOptions online;
+  } cases[] = {
+      {{"--host"}, {true, net::kDefaultPort, {}}},
+      {{"--host", "7501"}, {true, 7501, {}}},
+      {{"--scale", "2", "--host", "65535"}, {true, 65535, {}}},
+      {{"--join", "192.0.2.1"}, {false, net::kDefaultPort, {"192.0.2.1", net::kDefaultPort}}},
+      {{"--join=game.example.org:7502"}, {false, net::kDefaultPort, {"game.example.org", 7502}}},
+      {{"--join", "[2001:db8::1]:7503"}, {false, net::kDefaultPort, {"2001:db8::1", 7503}}},
+  };
+  for (const auto& c : cases) {
+    const CommandLine result = readCommandLine(QStringList{QStringLiteral("vantorra")} + c.arguments);
+    ASSERT_TRUE(result.run.has_value()) << qPrintable(c.arguments.join(' ')) << qPrintable(result.error);
+    EXPECT_EQ(result.run->online, c.online) << qPrintable(c.arguments.join(' '));
+  }
+  EXPECT_EQ(readCommandLine({"vantorra"}).run->online, std::nullopt);
 }
 
 }  // namespace
