@@ -10,6 +10,7 @@ packages=(
   fonts-liberation fonts-dejavu-core xvfb xdotool imagemagick x11-utils libx11-dev
   desktop-file-utils appstream dpkg-dev
   openbox
+  iproute2 nftables
 )
 
 missing=()

@@ -100,6 +100,8 @@ relay_pid=$!
 ip netns exec "$host_ns" timeout "$limit" "$sim" --host "$port" "$work/host.sim" >"$work/host.out" 2>"$work/host.err" &
 pids+=($!)
 host_pid=$!
+# The host waits before the guest's first hello arrives.
+sleep 0.5
 ip netns exec "$guest_ns" timeout "$limit" "$sim" --join "$relay_guest_ip:$port" "$work/guest.sim" \
   >"$work/guest.out" 2>"$work/guest.err" &
 pids+=($!)

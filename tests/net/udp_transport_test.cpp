@@ -1,0 +1,96 @@
+#include "net/udp_transport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QSignalSpy>
+#include <QUdpSocket>
+
+#include "net/version.h"
+
+namespace vantorra::net {
+namespace {
+
+// One application object for the event loop of every test.
+QCoreApplication& application() {
+  static int argc = 1;
+  static char name[] = "vantorra_net_tests";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication app(argc, argv);
+  return app;
+}
+
+online::Settings hostSettings() {
+  online::Settings settings;
+  settings.role = online::Role::Host;
+  settings.nonce = randomNonce();
+  settings.gameVersion = gameVersion();
+  return settings;
+}
+
+// Runs the event loop until the condition holds or two seconds pass.
+bool eventually(const std::function<bool()>& condition) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!condition() && waited.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return condition();
+}
+
+TEST(UdpTransportTest, APortAnotherHostHoldsIsRefusedWithAReason) {
+  application();
+  UdpTransport first;
+  ASSERT_EQ(first.listen(0), std::nullopt);
+  UdpTransport second;
+  const auto why = second.listen(first.localPort());
+  ASSERT_TRUE(why.has_value());
+  EXPECT_TRUE(why->starts_with("cannot wait on port " + std::to_string(first.localPort()) + ": ")) << *why;
+}
+
+TEST(UdpTransportTest, AHostNameThatResolvesToNothingFailsWithItsName) {
+  application();
+  UdpTransport guest;
+  QSignalSpy failed(&guest, &UdpTransport::failed);
+  QSignalSpy resolved(&guest, &UdpTransport::resolved);
+  guest.join({"no-such-host.invalid", 7500});
+  ASSERT_TRUE(failed.wait(10'000));
+  EXPECT_TRUE(failed.front().front().toString().startsWith("cannot find the host no-such-host.invalid"));
+  EXPECT_EQ(resolved.count(), 0);
+}
+
+TEST(UdpTransportTest, AnAddressJoinsAtOnceWithoutALookUp) {
+  application();
+  UdpTransport guest;
+  QSignalSpy resolved(&guest, &UdpTransport::resolved);
+  guest.join({"127.0.0.1", 7599});
+  ASSERT_TRUE(resolved.wait(1000));
+  EXPECT_EQ(guest.peerText(), "127.0.0.1:7599");
+}
+
+TEST(UdpTransportTest, AHostFeedsTheSessionEveryDatagramBeforeAGuestIsTaken) {
+  application();
+  UdpTransport host;
+  ASSERT_EQ(host.listen(0), std::nullopt);
+  online::Session session(hostSettings(), host);
+  host.attach(session);
+  QUdpSocket stranger;
+  const QByteArray junk("not a packet");
+  for (int i = 0; i < 3; ++i) stranger.writeDatagram(junk, QHostAddress::LocalHost, host.localPort());
+  // The session refuses what its reader refuses; no guest is taken for it.
+  EXPECT_TRUE(eventually([&] { return session.counters().droppedMalformed == 3; }))
+      << session.counters().droppedMalformed;
+  EXPECT_EQ(session.state(), online::State::Synchronising);
+  EXPECT_EQ(host.counters().droppedForeign, 0);
+}
+
+TEST(UdpTransportTest, DatagramsBeforeASessionIsAttachedAreDroppedAndCounted) {
+  application();
+  UdpTransport host;
+  ASSERT_EQ(host.listen(0), std::nullopt);
+  QUdpSocket stranger;
+  stranger.writeDatagram(QByteArray("early"), QHostAddress::LocalHost, host.localPort());
+  EXPECT_TRUE(eventually([&] { return host.counters().droppedForeign == 1; }));
+}
+
+}  // namespace
+}  // namespace vantorra::net
