@@ -126,20 +126,14 @@ void OnlineShell::frame() {
 
 void OnlineShell::playFrames() {
   for (int steps = loop_.stepsDue(); steps > 0; --steps) {
-    online::Input input = localInput();
-    session_->frame(input);
-    if (session_->waitingForPeer()) {
-      // Nothing went in: what the player did goes with the next frame that plays.
-      pending_ = input;
-      break;
-    }
-    if (session_->state() == online::State::Ended) return;
+    // While this side waits, the session keeps what the player did for the next frame that plays.
+    session_->frame(localInput());
+    if (session_->waitingForPeer() || session_->state() == online::State::Ended) return;
   }
 }
 
 online::Input OnlineShell::localInput() {
-  online::Input input = pending_;
-  pending_ = {};
+  online::Input input;
   for (const KeyAction& action : input_.state().take()) {
     if (action.down)
       input.keyDown(action.keyCode);

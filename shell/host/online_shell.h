@@ -65,7 +65,6 @@ class OnlineShell {
   InputPath input_;
   int zoom_ = 1;
   std::vector<online::Button> clicks_;
-  online::Input pending_;       // what did not go in while this side waited
   bool acknowledging_ = false;  // the player closed the result box; the ack goes with the next frame
   bool acknowledged_ = false;   // for the result that waits now
   std::unique_ptr<ResultBox> resultBox_;

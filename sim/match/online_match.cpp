@@ -136,21 +136,16 @@ class Match {
   void playFrame() {
     online::Session& session = *session_;
     if (session.state() == online::State::Ended) return ended();
-    online::Input input = scriptFrame_ < script_.frames() ? script_.inputAt(scriptFrame_) : online::Input{};
+    // While this side waits, the session keeps what it was given for the next frame that plays: the
+    // script's next frame waits too, so each frame of the script is one frame of the game.
+    online::Input input;
+    if (!inputHeld_ && scriptFrame_ < script_.frames()) input = script_.inputAt(scriptFrame_);
     // The runner's player acknowledges a result at once, once.
-    const bool resultWaits = session.game().stage().messageWaiting();
-    if (!resultWaits) acknowledged_ = false;
-    if (resultWaits && !acknowledged_) {
-      input.acknowledged = true;
-      acknowledged_ = true;
-    }
+    input.acknowledged =
+        session.game().stage().messageWaiting() && !session.waitingForPeerAcknowledgement() && !inputHeld_;
     session.frame(input);
-    if (session.waitingForPeer()) {
-      // The input did not go in: it goes with the next frame that plays.
-      if (input.acknowledged) acknowledged_ = false;
-    } else {
-      ++scriptFrame_;
-    }
+    inputHeld_ = session.waitingForPeer();
+    if (!inputHeld_) ++scriptFrame_;
     if (session.state() == online::State::Ended) return ended();
     if (!targetChecksum_ && session.confirmedFrame() >= target_) targetChecksum_ = session.checksumAt(target_);
     if (targetChecksum_ && !lingerSinceMs_ && session.confirmedByBoth() >= target_) {
@@ -216,7 +211,7 @@ class Match {
   bool running_ = false;
   std::int64_t runningSinceNs_ = 0;
   long long scriptFrame_ = 0;
-  bool acknowledged_ = false;
+  bool inputHeld_ = false;
   std::int64_t target_ = 0;
   std::optional<std::uint64_t> targetChecksum_;
   std::optional<std::int64_t> lingerSinceMs_;

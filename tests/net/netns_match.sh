@@ -88,6 +88,8 @@ write_script() {
   done
 }
 frames=$((seconds * 60))
+# The runner's input delay: the script's last input plays that many frames after its last frame.
+input_delay=2
 write_script "$frames" $((seed * 2)) Player1CPUButton >"$work/host.sim"
 write_script "$frames" $((seed * 2 + 1)) Player2CPUButton >"$work/guest.sim"
 
@@ -128,8 +130,8 @@ guest_line=$(grep '^confirmed ' "$work/guest.out" || true)
 if [[ -z $host_line || $host_line != "$guest_line" ]]; then
   echo "netns_match: the two sides disagree: host '$host_line', guest '$guest_line'" >&2
   failed=1
-elif [[ $host_line != "confirmed $frames "* ]]; then
-  echo "netns_match: the last confirmed frame is not the script's last ($frames): $host_line" >&2
+elif [[ $host_line != "confirmed $((frames + input_delay)) "* ]]; then
+  echo "netns_match: the confirmed frame is not the one after the script's last input: $host_line" >&2
   failed=1
 fi
 exit $failed
