@@ -152,21 +152,18 @@ online::Input OnlineShell::localInput() {
 void OnlineShell::followResult() {
   const stage::Stage& stage = session_->game().stage();
   if (!stage.messageWaiting()) {
+    // A result predicted and rolled back, or acknowledged by both: its box goes.
     acknowledged_ = false;
-    resultBox_.reset();
+    if (ResultBox* box = windows_->resultBox()) box->close();
     return;
   }
-  if (resultBox_ || acknowledged_) return;
+  if (windows_->resultBox() || acknowledged_) return;
   // The box does not stop the match: the other player's frames keep coming while it is open.
-  QWidget* parent = windows_->fight().isVisible() ? static_cast<QWidget*>(&windows_->fight())
-                                                  : static_cast<QWidget*>(&windows_->title());
-  resultBox_ = std::make_unique<ResultBox>(stage.waitingMessage(), parent);
-  resultBox_->setModal(false);
-  QObject::connect(resultBox_.get(), &QMessageBox::finished, [this] {
+  windows_->showResult(stage.waitingMessage(), [this] {
+    if (!session_->game().stage().messageWaiting()) return;
     acknowledging_ = true;
     acknowledged_ = true;
   });
-  resultBox_->show();
 }
 
 void OnlineShell::showStatus() {
@@ -261,7 +258,6 @@ void OnlineShell::finish(MatchOutcome outcome) {
       std::cerr << "vantorra: the match is not recorded: " << error.toStdString() << '\n';
   }
   loop_.stop();
-  resultBox_.reset();
   waiting_.hide();
   windows_->close();
   QCoreApplication::exit(outcome_.exitStatus);

@@ -12,7 +12,6 @@
 #include "shell/input/input_path.h"
 #include "shell/options/command_line.h"
 #include "shell/view/game_windows.h"
-#include "shell/view/result_box.h"
 
 namespace vantorra::shell {
 
@@ -67,8 +66,7 @@ class OnlineShell {
   std::vector<online::Button> clicks_;
   bool acknowledging_ = false;  // the player closed the result box; the ack goes with the next frame
   bool acknowledged_ = false;   // for the result that waits now
-  std::unique_ptr<ResultBox> resultBox_;
-  std::string recording_;  // the confirmed frames as a runner script
+  std::string recording_;       // the confirmed frames as a runner script
   std::int64_t unrecordedFrames_ = 0;
   bool started_ = false;
   bool finished_ = false;
