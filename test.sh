@@ -25,8 +25,11 @@ cmake --build build-sanitize
 echo "== fuzzer: a short run from the seed corpus (clang's libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTORRA_CORE_ONLY=ON \
   -DVANTORRA_FUZZ=ON >/dev/null
-cmake --build build-fuzz --target vantorra_fuzz_game
+cmake --build build-fuzz --target vantorra_fuzz_game vantorra_fuzz_packets_target
 # New inputs go to a scratch directory; the committed corpus stays as it is.
 fuzz_scratch=$(mktemp -d)
 trap 'rm -rf "$fuzz_scratch"' EXIT
 ./build-fuzz/tests/vantorra_fuzz_game -seed=1 -runs=2000 -max_len=512 "$fuzz_scratch" tests/fuzz/corpus
+# Incoming packets into the reader and into a running match.
+mkdir "$fuzz_scratch/packets"
+./build-fuzz/tests/vantorra_fuzz_packets -seed=1 -runs=1000 -max_len=1024 "$fuzz_scratch/packets" tests/fuzz/packet_corpus
