@@ -280,3 +280,30 @@ TEST(Session, TheNextRoundStartsWhenBothHaveAcknowledged) {
 
 }  // namespace
 }  // namespace vantorra::online
+
+namespace vantorra::online {
+namespace {
+
+// The side that runs ahead gives up a frame at a time, at most one a second,
+// until both sides stand even; the other side never waits for it.
+TEST(Session, TheSideAheadSlowsDownByAFrameASecondUntilEven) {
+  FakeMatch match({.delayMs = 50, .jitterMs = 5});
+  ASSERT_TRUE(match.connect());
+  for (int i = 0; i < 120; ++i) match.frame();
+  const std::int64_t waitedBefore = match.host().counters().framesWaited;
+  // The host's window played four frames more, as a slow start would.
+  for (int i = 0; i < 4; ++i) match.host().frame({});
+  const std::int64_t leadBefore = match.host().currentFrame() - match.guest().currentFrame();
+  ASSERT_GE(leadBefore, 4);
+  for (int second = 1; second <= 10; ++second) {
+    for (int i = 0; i < 60; ++i) match.frame();
+    EXPECT_LE(match.host().counters().framesWaited - waitedBefore, second) << "after " << second << " s";
+  }
+  EXPECT_EQ(match.guest().counters().framesWaited, 0);
+  const std::int64_t leadAfter = match.host().currentFrame() - match.guest().currentFrame();
+  EXPECT_LE(std::abs(leadAfter), 1);
+  EXPECT_GE(match.host().counters().framesWaited - waitedBefore, leadBefore - 1);
+}
+
+}  // namespace
+}  // namespace vantorra::online
