@@ -91,7 +91,17 @@ void UdpTransport::send(std::span<const std::uint8_t> bytes) {
   } else if (!replyAddress_.isNull()) {
     written = socket_.writeDatagram(data, size, replyAddress_, replyPort_);
   }
-  if (written != size) ++counters_.sendErrors;
+  if (written == size) return;
+  ++counters_.sendErrors;
+  // A hello bounced off a closed port (or a host that cannot be reached) comes back as the error of the
+  // guest's next send on its connected socket; Qt names no error for it.
+  if (!hosting_ && written < 0 && (!session_ || session_->state() == online::State::Synchronising) && !refused_) {
+    refused_ = true;
+    QTimer::singleShot(0, this, [this] {
+      emit failed(
+          QStringLiteral("nothing answers on %1 (the port is closed or the host cannot be reached)").arg(peerText()));
+    });
+  }
 }
 
 QString UdpTransport::peerText() const {

@@ -90,6 +90,7 @@ class UdpTransport : public QObject, public online::Link {
   std::int64_t refusalSecond_ = -1;
   int refusalsThisSecond_ = 0;
   TransportCounters counters_;
+  bool refused_ = false;
 };
 
 }  // namespace vantorra::net

@@ -67,6 +67,27 @@ TEST(UdpTransportTest, AnAddressJoinsAtOnceWithoutALookUp) {
   EXPECT_EQ(guest.peerText(), "127.0.0.1:7599");
 }
 
+TEST(UdpTransportTest, AGuestWhoseHelloFindsAClosedPortFailsAtOnce) {
+  application();
+  // A port that was free a moment ago: nothing listens there now.
+  std::uint16_t closedPort = 0;
+  {
+    QUdpSocket probe;
+    ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
+    closedPort = probe.localPort();
+  }
+  UdpTransport guest;
+  online::Settings settings = hostSettings();
+  settings.role = online::Role::Guest;
+  online::Session session(settings, guest);
+  QObject::connect(&guest, &UdpTransport::resolved, [&] { guest.attach(session); });
+  QSignalSpy failed(&guest, &UdpTransport::failed);
+  guest.join({"127.0.0.1", closedPort});
+  // Well before the session's own 10 s of waiting for a welcome.
+  ASSERT_TRUE(failed.wait(3000));
+  EXPECT_TRUE(failed.front().front().toString().startsWith("nothing answers on 127.0.0.1:"));
+}
+
 TEST(UdpTransportTest, AHostFeedsTheSessionEveryDatagramBeforeAGuestIsTaken) {
   application();
   UdpTransport host;
