@@ -4,10 +4,7 @@
 
 namespace {
 
-class QuietPlatform : public vantorra::stage::Platform {
- public:
-  void endProgram() override {}
-};
+using vantorra::stage::QuietPlatform;
 
 // One whole round on the fight screen, 99 clock steps of 1.4 s, at 1 ms steps
 // and with no input: the meters, clock, judge and repaint all tick.

@@ -6,10 +6,7 @@
 
 namespace {
 
-class QuietPlatform : public vantorra::stage::Platform {
- public:
-  void endProgram() override {}
-};
+using vantorra::stage::QuietPlatform;
 
 // A game in the middle of a round with the computer playing Player 2 and
 // Player 1 walking and striking: every frame has work in it.

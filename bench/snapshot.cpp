@@ -4,10 +4,7 @@
 
 namespace {
 
-class QuietPlatform : public vantorra::stage::Platform {
- public:
-  void endProgram() override {}
-};
+using vantorra::stage::QuietPlatform;
 
 // A game in the middle of a round: both fighters have moved and struck, a
 // CPU controller runs and the title screen has been loaded once.

@@ -10,13 +10,6 @@ namespace vantorra::online {
 
 namespace {
 
-// The game of a match needs no window: results are read from the stage, and
-// Exit never reaches the game (it ends the match).
-class MatchPlatform : public stage::Platform {
- public:
-  void endProgram() override {}
-};
-
 constexpr int kSnapshotsKept = 64;  // far more than a rollback's depth: checksums and dumps read them too
 constexpr int kInputsKept = 128;    // from the oldest snapshot kept to as far as a peer may run ahead
 constexpr double kMsPerFrame = 1000.0 / 60.0;
@@ -28,7 +21,7 @@ struct Acknowledgements {
 };
 
 std::string dumpOf(const stage::Snapshot& snapshot) {
-  MatchPlatform platform;
+  stage::QuietPlatform platform;
   game::Game scratch(platform);
   scratch.launch();
   scratch.stage().restore(snapshot);
@@ -42,7 +35,9 @@ std::string dumpOf(const stage::Snapshot& snapshot) {
 }  // namespace
 
 struct Session::Impl {
-  MatchPlatform platform;
+  // The game of a match needs no window: results are read from the stage, and
+  // Exit never reaches the game (it ends the match).
+  stage::QuietPlatform platform;
 
   std::array<stage::Snapshot, kSnapshotsKept> snapshots;  // the game at the start of each frame
   std::array<Acknowledgements, kSnapshotsKept> acknowledgementsAt;

@@ -22,6 +22,13 @@ class Platform {
   virtual void endProgram() = 0;
 };
 
+// A host with nothing to show or close: the game inside another program (an
+// online match's game, a replay's check of its buttons, a benchmark, the fuzzer).
+class QuietPlatform : public Platform {
+ public:
+  void endProgram() override {}
+};
+
 // The random source. It is never seeded, so every launch draws the same sequence.
 class FixedSequenceRandom {
  public:

@@ -72,9 +72,9 @@ std::string differs(const std::string& name, const T& a, const T& b) {
 std::uint64_t checksum(const Snapshot& snapshot) {
   Checksum sum;
   sum.add(word(snapshot.now));
-  sum.add(std::uint64_t{snapshot.ended} | std::uint64_t{snapshot.messageWaiting} << 1);
-  // Only a waiting result holds a step; the sum of a running game pays nothing for either.
-  if (snapshot.messageWaiting || snapshot.heldStepEnd != Clock::kNoHeldStep) {
+  sum.add(snapshot.ended);
+  // Only a waiting result holds a step; the sum of a running game pays nothing for it.
+  if (snapshot.heldStepEnd != Clock::kNoHeldStep) {
     sum.add(snapshot.waitingMessage);
     sum.add(word(snapshot.heldStepEnd));
   }
@@ -119,7 +119,6 @@ void Stage::save(Snapshot& into) const {
   if (clock_.inTick()) throw std::logic_error("a snapshot is taken between steps, not inside a tick");
   into.now = clock_.now();
   into.ended = clock_.halted();
-  into.messageWaiting = messageWaiting_;
   into.waitingMessage = waitingMessage_;
   const bool held = clock_.held();
   into.heldStepEnd = held ? clock_.heldStepEnd() : Clock::kNoHeldStep;
@@ -183,7 +182,6 @@ void Stage::restore(const Snapshot& snapshot) {
   }
 
   clock_.restore(snapshot.now, snapshot.ended, snapshot.heldStepEnd);
-  messageWaiting_ = snapshot.messageWaiting;
   waitingMessage_ = snapshot.waitingMessage;
   random_.setPosition(snapshot.random);
   const auto* object = snapshot.objects.data();
@@ -222,7 +220,6 @@ void Stage::restore(const Snapshot& snapshot) {
 std::string Stage::firstDifference(const Snapshot& a, const Snapshot& b) const {
   if (a.now != b.now) return differs("time (1/60000 s)", a.now, b.now);
   if (a.ended != b.ended) return differs("Ended", a.ended, b.ended);
-  if (a.messageWaiting != b.messageWaiting) return differs("MessageWaiting", a.messageWaiting, b.messageWaiting);
   if (a.waitingMessage != b.waitingMessage) {
     return "WaitingMessage: \"" + a.waitingMessage + "\" / \"" + b.waitingMessage + "\"";
   }

@@ -44,8 +44,7 @@ struct Snapshot {
 
   VirtualTime now = 0;
   bool ended = false;
-  // A result waiting for the host, and the step it holds.
-  bool messageWaiting = false;
+  // A result waiting for the host, and the step it holds: no step is held while none waits.
   std::string waitingMessage;
   VirtualTime heldStepEnd = Clock::kNoHeldStep;
   std::uint32_t random = 0;

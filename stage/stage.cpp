@@ -36,15 +36,13 @@ void Stage::end() {
 }
 
 void Stage::announce(const std::string& text) {
-  messageWaiting_ = true;
   waitingMessage_ = text;
   clock_.hold();
   platform_.announced(text);
 }
 
 void Stage::acknowledge() {
-  if (!messageWaiting_) return;
-  messageWaiting_ = false;
+  if (!messageWaiting()) return;
   waitingMessage_.clear();
   if (onAcknowledge) onAcknowledge();
   clock_.resume();

@@ -43,7 +43,8 @@ class Stage {
   // passes and the game takes no input. Acknowledging runs onAcknowledge (the
   // rest of the announcing handler's work) and then the rest of the held step.
   void announce(const std::string& text);
-  bool messageWaiting() const { return messageWaiting_; }
+  // Only a waiting message holds the clock.
+  bool messageWaiting() const { return clock_.held(); }
   const std::string& waitingMessage() const { return waitingMessage_; }
   void acknowledge();
   std::function<void()> onAcknowledge;
@@ -58,7 +59,7 @@ class Stage {
   void keyUp(int keyCode, int shift = kNoShift);
   void click(CommandButton& button);
   void advance(VirtualTime step) { clock_.advance(step); }
-  bool takesInput() const { return !ended() && !messageWaiting_; }
+  bool takesInput() const { return !ended() && !messageWaiting(); }
 
   // Snapshots of the whole game, taken and restored between steps (inside a
   // tick both throw std::logic_error). Restoring one taken of another kind of
@@ -101,7 +102,6 @@ class Stage {
   Screen fight_;
   Screen title_;
   TextBox* keyReceiver_ = nullptr;
-  bool messageWaiting_ = false;
   std::string waitingMessage_;
 };
 

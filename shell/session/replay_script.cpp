@@ -16,12 +16,6 @@ namespace {
 // A frame so far on that its clock time still fits the clock; no recording reaches it.
 constexpr std::int64_t kLastFrame = std::numeric_limits<stage::VirtualTime>::max() / stage::kUnitsPerFrame;
 
-// The screens of a game that never runs: they only answer which buttons there are.
-class NoPlatform : public stage::Platform {
- public:
-  void endProgram() override {}
-};
-
 struct NumberedCommand {
   int line;
   script::Command command;
@@ -29,7 +23,8 @@ struct NumberedCommand {
 
 // Every command of the script, or the message of the first line the runner refuses.
 std::variant<std::vector<NumberedCommand>, std::string> commandsOf(std::string_view text) {
-  NoPlatform platform;
+  // The screens of a game that never runs: they only answer which buttons there are.
+  stage::QuietPlatform platform;
   stage::Stage screens(platform);
   std::vector<NumberedCommand> commands;
   std::istringstream in{std::string(text)};

@@ -39,10 +39,7 @@ struct Breach {
 };
 
 // The game as the fuzzer plays it: its messages and its end go unheard.
-class QuietPlatform : public stage::Platform {
- public:
-  void endProgram() override {}
-};
+using stage::QuietPlatform;
 
 // Checks every rule around one step of a game at a time.
 class Rules {

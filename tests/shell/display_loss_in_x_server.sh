@@ -22,16 +22,9 @@ check_no_display() {
 check_no_display "DISPLAY unset" "DISPLAY is not set" -u DISPLAY QT_QPA_PLATFORM=
 check_no_display "DISPLAY :65000 with no server" "cannot connect to DISPLAY :65000" DISPLAY=:65000 QT_QPA_PLATFORM=xcb
 
-# Waits up to 5 s for the game to end; fails if it still runs.
 expect_end() {
-  for _ in $(seq 50); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$game_pid" 2>/dev/null && fail "the game still runs 5 s after $1"
-  wait "$game_pid"
-  echo "$1: the game ended with status $?"
-  game_pid=''
+  wait_for_game_end "$1"
+  echo "$1: the game ended with status $game_status"
 }
 
 start_x_server

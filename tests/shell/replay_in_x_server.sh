@@ -19,20 +19,8 @@ grep -q "bad.sim: line 3: unknown command: jump" "$work/bad.out" || fail "no lin
 echo "a malformed replay is refused: $(cat "$work/bad.out")"
 
 start_game "$game" --dump-at-result "$dump"
-sleep 0.5
-# Player 1 walks up to Player 2 and, with the full energy bar every round
-# starts with, slashes: forward, down, back and Insert.
-xdotool key --delay 60 $(printf 'Right %.0s' $(seq 14))
-xdotool key --delay 60 Right Down Left Insert
-sleep 4
-# Player 2 walks back in and Player 1 cuts, until the knock-out.
-for _ in $(seq 40); do
-  xdotool key --delay 60 a a
-  xdotool key Delete
-  sleep 1
-  [ -s "$dump" ] && break
-done
-[ -s "$dump" ] || fail "no knock-out within 40 cuts"
+# The knock-out writes the dump.
+knock_out_until test -s "$dump"
 grep -qx 'MessageBox.Last=Player 1 WINS!' "$dump" || fail "the result is not Player 1's knock-out: $(grep MessageBox "$dump")"
 # The round's recording is written before the box opens; closing the box lets the game go on.
 sleep 0.3

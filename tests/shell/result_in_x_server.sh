@@ -21,22 +21,12 @@ result_box() {
     xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q DIALOG && echo "$id" && return
   done
 }
-# Player 1 walks up to Player 2 and slashes with the full energy bar every
-# round starts with, then cuts Player 2 walking in, until the result box shows.
-knock_out() {
-  sleep 0.5
-  xdotool key --delay 60 $(printf 'Right %.0s' $(seq 14))
-  xdotool key --delay 60 Right Down Left Insert
-  sleep 4
-  for _ in $(seq 40); do
-    xdotool key --delay 60 a a
-    xdotool key Delete
-    sleep 1
-    box=$(result_box)
-    [ -n "$box" ] && return 0
-  done
-  fail "no knock-out within 40 cuts"
+# Sets `box` to the result box; true when it shows.
+box_shows() {
+  box=$(result_box)
+  [ -n "$box" ]
 }
+knock_out() { knock_out_until box_shows; }
 # The recordings in the replays folder; fails unless there are exactly $1.
 recordings() {
   local found=("$replays"/round-*.sim)
@@ -51,15 +41,8 @@ plays_to_the_result() {
 }
 # Waits up to 5 s for the game to end and checks its status.
 ends_with_status_0() {
-  for _ in $(seq 50); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$game_pid" 2>/dev/null && fail "the game still runs 5 s after $1"
-  wait "$game_pid"
-  local status=$?
-  game_pid=''
-  [ "$status" = 0 ] || fail "$1: exit status $status: $(cat "$work/game.log")"
+  wait_for_game_end "$1"
+  [ "$game_status" = 0 ] || fail "$1: exit status $game_status: $(cat "$work/game.log")"
   echo "$1 while the result shows: status 0"
 }
 

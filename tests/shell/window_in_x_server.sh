@@ -57,14 +57,7 @@ import -window "$window" "$work/released.png"
 echo "held S: ducking in 5 screenshots, standing after the release"
 
 "$close_window" "$window" || fail "cannot send the close request"
-for _ in $(seq 50); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the game still runs 5 s after its window was closed"
-wait "$game_pid"
-status=$?
-game_pid=''
-[ "$status" = 0 ] || fail "the game ended with status $status: $(cat "$work/game.log")"
+wait_for_game_end "its window was closed"
+[ "$game_status" = 0 ] || fail "the game ended with status $game_status: $(cat "$work/game.log")"
 echo "closed: exit status 0"
 echo "1 passed, 0 failed"

@@ -62,6 +62,36 @@ start_game() {
   started=$(ms_now)
 }
 
+# Waits up to 5 s for the game started last to end, failing if it still runs
+# after what the argument names; sets `game_status` to its exit status.
+wait_for_game_end() {
+  for _ in $(seq 50); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$game_pid" 2>/dev/null && fail "the game still runs 5 s after $1"
+  wait "$game_pid"
+  game_status=$?
+  game_pid=''
+}
+
+# Player 1 walks up to Player 2 and, with the full energy bar every round
+# starts with, slashes (forward, down, back and Insert); then Player 2 walks
+# back in and Player 1 cuts, until the command given comes true.
+knock_out_until() {
+  sleep 0.5
+  xdotool key --delay 60 $(printf 'Right %.0s' $(seq 14))
+  xdotool key --delay 60 Right Down Left Insert
+  sleep 4
+  for _ in $(seq 40); do
+    xdotool key --delay 60 a a
+    xdotool key Delete
+    sleep 1
+    "$@" && return 0
+  done
+  fail "no knock-out within 40 cuts"
+}
+
 # Ends the game started last.
 stop_game() {
   kill "$game_pid" 2>/dev/null
