@@ -76,11 +76,9 @@ int main(int argc, char** argv) {
     settings.sync();
   };
   shell.usePads(std::make_unique<vantorra::shell::GamePads>(std::cerr));
-  if (replay) {
-    shell.replay(std::move(*replay));
-  } else {
-    shell.recordInto(vantorra::shell::defaultRecordingFolder());
-  }
+  // After a replay the game goes on as the players' own, recorded from launch.
+  if (replay) shell.replay(std::move(*replay));
+  shell.recordInto(vantorra::shell::defaultRecordingFolder());
   if (!commandLine.run->dumpAtResult.isEmpty()) shell.dumpAtResult(commandLine.run->dumpAtResult);
   // A window destroyed by another program ends the game, as its close box does.
   vantorra::shell::WindowLossWatch windowLoss({&shell.fightWindow(), &shell.titleWindow()}, [&shell] {

@@ -6,6 +6,11 @@
 #include "shell/options/command_line.h"
 
 namespace vantorra::shell {
+namespace {
+
+constexpr stage::Bounds kTitleKeysHint{1500, 4935, 1740, 450};
+
+}  // namespace
 
 Shell::Shell(bool holdBackReleases, RepeatTiming repeatTiming)
     : game_(*this),
@@ -13,16 +18,23 @@ Shell::Shell(bool holdBackReleases, RepeatTiming repeatTiming)
       loop_([this] { frame(); }),
       input_(windows_.fight().keyReceiver(), loop_.clock(), holdBackReleases, repeatTiming, [this] { deliverInput(); }),
       session_(game_),
-      zoomKeys_([this](ZoomStep step) { stepZoom(step); }) {
+      zoomKeys_([this](ZoomStep step) { stepZoom(step); }),
+      windowKeys_([this](WindowKey key, bool repeat) { return windowKey(key, repeat); }) {
   windows_.onClick = [this](stage::CommandButton& button) { click(button); };
   // The close box of either window ends the program: no screen runs on unseen.
   windows_.onClose = [this] { close(); };
+  windows_.fight().veil().onClick = [this] { setPaused(false); };
+  // Beside the buttons, left of Exit, where the title screen has nothing of its own.
+  windows_.title().setHint(QStringLiteral("Return, Space: FIGHT\nEscape: Exit"), kTitleKeysHint);
+  windows_.title().button(kFightButton)->setToolTip(QStringLiteral("Return or Space"));
+  windows_.title().button(kExitButton)->setToolTip(QStringLiteral("Escape"));
 }
 
 void Shell::start() {
   game_.launch();
   session_.roundStarted();
   session_.playAhead([this] { step(); });
+  followReplay();
   loop_.start();
   windows_.sync();
 }
@@ -47,9 +59,9 @@ void Shell::stepZoom(ZoomStep step) {
 
 void Shell::deliverInput() {
   if (!gameListening()) return;
-  // A replay plays its own keys only.
+  // A replay plays its own keys only; a paused fight hears none.
   const std::vector<KeyAction> actions = input_.state().take();
-  if (session_.replaying()) return;
+  if (session_.replaying() || paused_) return;
   for (const KeyAction& action : actions) {
     if (action.down) {
       session_.keyDown(action.keyCode);
@@ -63,10 +75,68 @@ void Shell::deliverInput() {
 
 void Shell::click(stage::CommandButton& button) {
   if (gameListening() && !session_.replaying()) {
+    // After a replay the game is the players' own again: its titles say no more.
+    windows_.setTitleNote({});
     session_.click(button.name());
     game_.stage().click(button);
   }
   windows_.sync();
+}
+
+void Shell::setPaused(bool paused) {
+  if (paused == paused_ || (paused && (!windows_.fight().isVisible() || !gameListening()))) return;
+  if (paused) {
+    // The fighters let go of every key: nothing stays held through a pause.
+    input_.state().releaseAll();
+    deliverInput();
+  }
+  paused_ = paused;
+  // The clock owes nothing for the pause.
+  loop_.standStill();
+  windows_.fight().veil().cover(paused ? QStringLiteral("Paused") : QString());
+}
+
+bool Shell::windowKey(WindowKey key, bool repeat) {
+  // The result box answers its own keys.
+  if (ended_ || windows_.resultBox() != nullptr) return false;
+  const bool fightShows = windows_.fight().isVisible();
+  const bool titleShows = windows_.title().isVisible() && !fightShows;
+  switch (key) {
+    case WindowKey::Pause:
+      if (!repeat) setPaused(!paused_);
+      return true;
+    case WindowKey::Escape:
+      if (repeat) return true;
+      if (fightShows) {
+        setPaused(!paused_);
+      } else if (titleShows) {
+        pressTitleButton(kExitButton);
+      }
+      return true;
+    case WindowKey::Confirm:
+      // Return and Space on the fight screen stay the text box's, as before.
+      if (!titleShows) return false;
+      if (!repeat) pressTitleButton(kFightButton);
+      return true;
+    case WindowKey::MoveList:
+    case WindowKey::Mute: return false;
+  }
+  return false;
+}
+
+void Shell::pressTitleButton(std::string_view name) {
+  if (auto* button = dynamic_cast<stage::CommandButton*>(game_.stage().title().find(name))) click(*button);
+}
+
+void Shell::followReplay() {
+  if (!session_.replaying()) return;
+  if (!session_.replayOver()) {
+    windows_.setTitleNote(QStringLiteral("replay of round %1").arg(session_.replayedRound()));
+    return;
+  }
+  windows_.setTitleNote(QStringLiteral("Replay ended"));
+  // Once the result is closed and the title screen shows, FIGHT plays on and Exit quits.
+  if (gameListening() && !game_.stage().fight().visible()) session_.endReplay();
 }
 
 void Shell::step() {
@@ -104,7 +174,8 @@ void Shell::acknowledge() {
 
 void Shell::frame() {
   input_.poll();
-  if (!gameListening()) {
+  followReplay();
+  if (paused_ || !gameListening()) {
     loop_.standStill();
   } else {
     for (int steps = loop_.stepsDue(); steps > 0 && !game_.stage().ended() && gameListening(); --steps) {
@@ -116,6 +187,7 @@ void Shell::frame() {
       step();
     }
     if (gameListening()) session_.playDueInput();
+    followReplay();
   }
   windows_.sync();
 }

@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "shell/host/host_loop.h"
 #include "shell/input/input_path.h"
+#include "shell/input/window_keys.h"
 #include "shell/input/zoom_keys.h"
 #include "shell/session/session.h"
 #include "shell/view/game_windows.h"
@@ -53,6 +54,14 @@ class Shell : public stage::Platform {
   // Ends the game as a window's close box does: a signal to stop, a window lost.
   void close();
 
+  // A paused fight holds the virtual clock and shows "Paused" over the fight
+  // screen; every held key is let go first. Only while the fight screen shows
+  // and no result waits.
+  void setPaused(bool paused);
+  bool paused() const { return paused_; }
+  // A key of the window's own (pause, the title screen's keys, ...): whether it was taken.
+  bool windowKey(WindowKey key, bool repeat = false);
+
   // A result announced: the state it was announced in is noted for the dump.
   void announced(const std::string& text) override;
   void endProgram() override;
@@ -70,6 +79,10 @@ class Shell : public stage::Platform {
   // Keys and clicks wait while a handler runs (they never overlap) and while a result waits.
   bool gameListening() { return !game_.stage().clock().inTick() && !game_.stage().messageWaiting(); }
   void stepZoom(ZoomStep step);
+  // Clicks a button of the title screen as the mouse would.
+  void pressTitleButton(std::string_view name);
+  // A replay's windows say so, and once it has ended the game is the players'.
+  void followReplay();
 
   game::Game game_;
   GameWindows windows_;
@@ -77,7 +90,9 @@ class Shell : public stage::Platform {
   InputPath input_;
   Session session_;
   ZoomKeys zoomKeys_;
+  WindowKeys windowKeys_;
   bool ended_ = false;
+  bool paused_ = false;
 };
 
 }  // namespace vantorra::shell

@@ -11,6 +11,13 @@
 #include "stage/stage.h"
 
 namespace vantorra::shell {
+
+int ReplayScript::round() const {
+  int fights = 0;
+  for (const ReplayEvent& event : events)
+    fights += event.kind == ReplayEvent::Kind::Click && event.button == kFightButton;
+  return 1 + fights;
+}
 namespace {
 
 // A frame so far on that its clock time still fits the clock; no recording reaches it.

@@ -24,10 +24,15 @@ struct ReplayScript {
   // The events before this one (up to the last click on FIGHT) bring the game
   // to the start of the recorded round; the window plays them at once.
   std::size_t roundStart = 0;
+
+  // The round shown: the launch starts round 1, every click on FIGHT the next.
+  int round() const;
 };
 
 // The button that starts a new round from the title screen.
 inline constexpr std::string_view kFightButton = "HumanHuman";
+// The title screen's button that ends the game.
+inline constexpr std::string_view kExitButton = "End";
 
 // Reads a recording. A script the runner refuses is refused with the runner's
 // own "line N: ..." message (a malformed line, a click on no button of the

@@ -16,7 +16,7 @@ void Session::resultAnnounced(const std::string& text) {
 }
 
 void Session::saveRound(stage::VirtualTime end) {
-  if (!recordings_ || replay_) return;
+  if (!recordings_ || replaying()) return;
   QString error;
   const QString saved = recordings_->save(recorder_.script(end), error);
   if (saved.isEmpty()) std::cerr << "vantorra: the round is not recorded: " << error.toStdString() << '\n';
@@ -41,7 +41,7 @@ void Session::playAhead(const std::function<void()>& step) {
 }
 
 void Session::playDueInput() {
-  if (replay_) play(replay_->events.size(), {});
+  if (replaying()) play(replay_->events.size(), {});
 }
 
 // Input recorded before frame n reached the game before the step to frame n + 1.
@@ -56,12 +56,20 @@ void Session::play(std::size_t until, const std::function<void()>& step) {
     }
     ++replayNext_;
     switch (event.kind) {
-      case ReplayEvent::Kind::KeyDown: stage.keyDown(event.keyCode); break;
-      case ReplayEvent::Kind::KeyUp: stage.keyUp(event.keyCode); break;
+      // What the game received is recorded as it was, so the game may go on after the replay.
+      case ReplayEvent::Kind::KeyDown:
+        keyDown(event.keyCode);
+        stage.keyDown(event.keyCode);
+        break;
+      case ReplayEvent::Kind::KeyUp:
+        keyUp(event.keyCode);
+        stage.keyUp(event.keyCode);
+        break;
       case ReplayEvent::Kind::Click:
         for (stage::Screen* screen : {&stage.fight(), &stage.title()}) {
           auto* button = dynamic_cast<stage::CommandButton*>(screen->find(event.button));
           if (button != nullptr && screen->visible()) {
+            click(event.button);
             stage.click(*button);
             break;
           }

@@ -28,7 +28,12 @@ class Session {
   void dumpAtResult(const QString& file) { dumpFile_ = file; }
   // Shows a recording instead of a game; the player's keys and clicks do not reach it.
   void replay(ReplayScript script) { replay_ = std::move(script); }
-  bool replaying() const { return replay_.has_value(); }
+  bool replaying() const { return replay_.has_value() && !replayEnded_; }
+  // The round the replay shows (1 for the first after launch).
+  int replayedRound() const { return replay_ ? replay_->round() : 0; }
+  // The replay has been shown: from now on the players' keys and clicks reach
+  // the game, and its rounds are recorded as if they had been played here.
+  void endReplay() { replayEnded_ = true; }
   // True while the rounds before the recorded one are played at once.
   bool playingAhead() const { return playingAhead_; }
 
@@ -66,6 +71,7 @@ class Session {
   std::optional<ReplayScript> replay_;
   std::size_t replayNext_ = 0;
   bool playingAhead_ = false;
+  bool replayEnded_ = false;
 };
 
 }  // namespace vantorra::shell

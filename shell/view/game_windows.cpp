@@ -19,6 +19,14 @@ void GameWindows::setZoom(int zoom) {
   title_->setZoom(zoom);
 }
 
+void GameWindows::setTitleNote(const QString& note) {
+  for (ScreenWindow* window : {fight_.get(), title_.get()}) {
+    const QString caption = QString::fromStdString(window->screen().caption());
+    const QString title = note.isEmpty() ? caption : caption + QStringLiteral(" - ") + note;
+    if (window->windowTitle() != title) window->setWindowTitle(title);
+  }
+}
+
 void GameWindows::sync() {
   if (closed_) return;
   fight_->sync();

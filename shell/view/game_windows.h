@@ -23,6 +23,10 @@ class GameWindows {
   void setZoom(int zoom);
   int zoom() const { return zoom_; }
 
+  // Both windows' titles say more after their screens' captions ("replay of
+  // round 2"); an empty note leaves the captions alone.
+  void setTitleNote(const QString& note);
+
   // Both windows brought in line with their screens; nothing once closed.
   void sync();
   // Both windows hidden for good.

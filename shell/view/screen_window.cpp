@@ -64,6 +64,7 @@ ScreenWindow::ScreenWindow(stage::Screen& screen) : screen_(screen) {
   // Widgets stack in the layout's order: the first listed is on top.
   for (auto it = buttons_.rbegin(); it != buttons_.rend(); ++it) it->widget->raise();
   if (keyReceiver_ != nullptr) keyReceiver_->raise();
+  veil_ = new Veil(*this);
   placeWidgets();
   syncWidgets();
 }
@@ -79,6 +80,24 @@ void ScreenWindow::placeWidgets() {
     keyReceiver_->setFont(controlFont(zoom_));
     keyReceiver_->setGeometry(grid.rect(textBox_->bounds()));
   }
+  if (hint_ != nullptr) {
+    hint_->setFont(controlFont(zoom_));
+    hint_->setGeometry(grid.rect(hintBounds_));
+  }
+  veil_->setGeometry(rect());
+}
+
+void ScreenWindow::setHint(const QString& text, const stage::Bounds& bounds) {
+  if (hint_ == nullptr) {
+    hint_ = new QLabel(this);
+    hint_->setObjectName(QStringLiteral("Hint"));
+    hint_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    hint_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  hintBounds_ = bounds;
+  hint_->setText(text);
+  hint_->setVisible(!text.isEmpty());
+  placeWidgets();
 }
 
 void ScreenWindow::setZoom(int zoom) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "shell/view/screen_painter.h"
+#include "shell/view/veil.h"
 #include "stage/stage.h"
 
 namespace vantorra::shell {
@@ -39,6 +41,13 @@ class ScreenWindow : public QWidget {
   // The window as it looks now, buttons and text box included.
   QImage snapshot();
 
+  // A word over the whole window ("Paused"), or none for an empty text.
+  Veil& veil() { return *veil_; }
+  // A line of small print of the window's own at the bounds (in twips of the
+  // screen), zoomed with it; none for an empty text.
+  void setHint(const QString& text, const stage::Bounds& bounds);
+  QLabel* hint() const { return hint_; }
+
   std::function<void(stage::CommandButton&)> onClick;
   std::function<void()> onClose;
 
@@ -60,6 +69,9 @@ class ScreenWindow : public QWidget {
   std::vector<ButtonWidget> buttons_;
   stage::TextBox* textBox_ = nullptr;
   QLineEdit* keyReceiver_ = nullptr;
+  Veil* veil_ = nullptr;
+  QLabel* hint_ = nullptr;
+  stage::Bounds hintBounds_{};
   int zoom_ = 1;
   bool shownBefore_ = false;
   std::uint64_t syncedRevision_ = 0;

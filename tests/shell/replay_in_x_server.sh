@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A round played in a real X server by both players, to a knock-out, is kept
 # as a recording; the headless runner and the window's replay both play it
-# and reach the state the window had at the result. A malformed recording is
+# and reach the state the window had at the result; the window says it shows a
+# replay, and when it has ended FIGHT plays on and Exit quits. A malformed recording is
 # refused before any window opens.
 # Usage: replay_in_x_server.sh VANTORRA VANTORRA_SIM
 game=$1 sim=$2
@@ -43,9 +44,12 @@ grep -v '^msgbox: ' "$work/sim.out" | sed 's/^AtMessageBox\.//' >"$work/sim.dump
 diff "$dump" "$work/sim.dump" >"$work/diff" || fail "the replay ends elsewhere: $(head -20 "$work/diff")"
 echo "the runner's replay ends in the window's state at the result ($(wc -l <"$dump") names)"
 
-# The window shows the recording at real speed and reaches the same state.
+# The window shows the recording at real speed, says so in its title, and reaches the same state.
 kill "$game_pid" && wait "$game_pid" 2>/dev/null
-start_game "$game" --replay "$recording" --dump-at-result "$work/replay.dump"
+"$game" --replay "$recording" --dump-at-result "$work/replay.dump" >"$work/game.log" 2>&1 &
+game_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vantorra! - replay of round 1$' | head -1)
+[ -n "$window" ] || fail "no window titled 'Vantorra! - replay of round 1' appeared"
 xdotool key --delay 100 a a a Delete End  # the keyboard is ignored
 for _ in $(seq 600); do
   [ -s "$work/replay.dump" ] && break
@@ -55,4 +59,28 @@ done
 sleep 0.2
 diff "$dump" "$work/replay.dump" >"$work/diff" || fail "the window's replay ends elsewhere: $(head -20 "$work/diff")"
 echo "the window's replay ends in the same state"
-echo "2 passed, 0 failed"
+
+# When it has ended the window says so; after the result FIGHT starts an
+# ordinary game, played to a result of its own, and Exit (Escape) quits.
+[ "$(xdotool getwindowname "$window")" = "Vantorra! - Replay ended" ] ||
+  fail "the ended replay's window is titled '$(xdotool getwindowname "$window")'"
+xdotool key Return  # closes the result box
+title=$(timeout 10 xdotool search --sync --onlyvisible --name '^Vantorra - Replay ended$' | head -1)
+[ -n "$title" ] || fail "no title screen titled 'Vantorra - Replay ended'"
+echo "the windows say 'Replay ended'"
+sleep 0.3
+rm -f "$work/replay.dump"
+xdotool key Return  # FIGHT
+[ -n "$(timeout 10 xdotool search --sync --onlyvisible --name '^Vantorra!$')" ] ||
+  fail "FIGHT after the replay opened no window titled Vantorra!"
+knock_out_until test -s "$work/replay.dump"
+grep -qx 'MessageBox.Count=2' "$work/replay.dump" || fail "the round after the replay: $(grep MessageBox "$work/replay.dump")"
+echo "FIGHT after the replay started a game the keys play: $(grep MessageBox.Last "$work/replay.dump")"
+sleep 0.3
+xdotool key Return  # closes the result box
+sleep 0.5
+xdotool key Escape  # Exit on the title screen
+wait_for_game_end "Escape on the title screen after a replay"
+[ "$game_status" = 0 ] || fail "Exit after a replay: status $game_status"
+echo "Exit after the replay ended the game with status 0"
+echo "4 passed, 0 failed"
