@@ -3,8 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-./tools/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-# Only the game itself: ./test.sh builds the tests, benchmarks and tools.
+# Only what the game needs: ./test.sh installs and builds the tests, benchmarks and tools.
+./tools/setup.sh game
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTORRA_TESTS=OFF >/dev/null
 cmake --build build --target vantorra
 exec ./build/shell/vantorra

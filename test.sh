@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-./tools/setup.sh
+./tools/setup.sh test
 
 echo "== formatting"
 sources=$(git ls-files '*.cpp' '*.h' 2>/dev/null || find . -name '*.cpp' -o -name '*.h' | grep -v '^./build')
@@ -13,18 +13,19 @@ if ! clang-format --dry-run --Werror $sources; then
 fi
 
 echo "== release build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTORRA_TESTS=ON >/dev/null
 cmake --build build
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2)
 
 echo "== core under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTORRA_CORE_ONLY=ON -DVANTORRA_SANITIZE=ON >/dev/null
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTORRA_CORE_ONLY=ON -DVANTORRA_SANITIZE=ON \
+  -DVANTORRA_TESTS=ON >/dev/null
 cmake --build build-sanitize
 (cd build-sanitize && ctest --output-on-failure -j2)
 
 echo "== fuzzer: a short run from the seed corpus (clang's libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTORRA_CORE_ONLY=ON \
-  -DVANTORRA_FUZZ=ON >/dev/null
+  -DVANTORRA_FUZZ=ON -DVANTORRA_TESTS=ON >/dev/null
 cmake --build build-fuzz --target vantorra_fuzz_game vantorra_fuzz_packets_target
 # New inputs go to a scratch directory; the committed corpus stays as it is.
 fuzz_scratch=$(mktemp -d)

@@ -1,17 +1,41 @@
 #!/usr/bin/env bash
-# Installs with apt-get whatever the build and the tests need and this machine lacks.
+# Installs with apt-get what this machine lacks of the named groups:
+#   tools/setup.sh game   what building and running the game needs (./run.sh)
+#   tools/setup.sh test   that, and what the tests, benchmarks and fuzzer need (./test.sh)
+# No group names the test group.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ clang-format
+# The compiler and build tools, Qt 6 Widgets with its moc and rcc, SDL2 for the
+# controllers, Xlib for the keyboard's repeat, and the font the labels measure.
+game=(
+  cmake ninja-build g++
+  qt6-base-dev qt6-base-dev-tools libgl-dev libsdl2-dev libx11-dev
+  fonts-liberation
+)
+# GoogleTest and Google Benchmark, clang for the fuzzer, the formatter, a real X
+# server with a window manager and the tools that drive and watch it, the
+# desktop files' validators, the Debian packager, and the network namespaces.
+test=(
+  clang-format
   clang libclang-rt-14-dev
   googletest libgtest-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev libsdl2-dev
-  fonts-liberation fonts-dejavu-core xvfb xdotool imagemagick x11-utils libx11-dev
+  fonts-dejavu-core xvfb xdotool imagemagick x11-utils
   desktop-file-utils appstream dpkg-dev
   openbox
   iproute2 nftables
 )
+
+packages=()
+for group in "${@:-test}"; do
+  case $group in
+    game) packages+=("${game[@]}") ;;
+    test) packages+=("${game[@]}" "${test[@]}") ;;
+    *)
+      echo "setup: unknown group '$group' (game or test)" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

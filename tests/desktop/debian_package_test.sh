@@ -26,7 +26,7 @@ echo "package: $(basename "$deb"), $(du -k "$deb" | cut -f1) KiB"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "not in the games section"
 description=$(dpkg-deb -f "$deb" Description)
 echo "$description" | grep -q '^two-player martial-arts fighting game' || fail "description: $description"
-echo "$description" | grep -q 'special and super moves\.$' || fail "the long description is cut: $description"
+echo "$description" | grep -q 'special and super moves\. License: MIT\.$' || fail "the long description is cut: $description"
 echo "$description" | grep -q '^ *;' && fail "a line of the description starts with ';' (a CMake list): $description"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "depends: $depends"
@@ -39,7 +39,7 @@ echo "$depends" | grep -Eq 'dev|gtest|benchmark' && fail "a build-only dependenc
 
 listing=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for path in ./usr/bin/vantorra ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml \
-  ./usr/share/doc/vantorra/README.md; do
+  ./usr/share/doc/vantorra/README.md ./usr/share/doc/vantorra/LICENSE ./usr/share/doc/vantorra/copyright; do
   echo "$listing" | grep -qxF "$path" || fail "$path is not in the package"
 done
 for size in 16 22 24 32 48 64 128 256; do
@@ -55,4 +55,10 @@ file "$out/root/usr/bin/vantorra" | grep -q 'stripped' && ! file "$out/root/usr/
   || fail "the game is not stripped"
 "$out/root/usr/bin/vantorra" --version | grep -q '^vantorra ' || fail "the packaged game does not run"
 desktop-file-validate "$out/root/usr/share/applications/$id.desktop" || fail "the packaged entry is invalid"
-echo "ok: the packaged game runs (--version) and its entry validates"
+# Debian's machine-readable copyright names the licence by its SPDX identifier, with its text.
+copyright=$out/root/usr/share/doc/vantorra/copyright
+head -1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' \
+  || fail "the copyright file is not in the machine-readable format"
+[ "$(grep -c '^License: MIT$' "$copyright")" = 2 ] || fail "the copyright file does not name MIT for the files and its text"
+grep -q '^ Permission is hereby granted' "$copyright" || fail "the copyright file lacks the licence's text"
+echo "ok: the packaged game runs (--version), its entry validates, its copyright names MIT"

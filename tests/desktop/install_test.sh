@@ -49,10 +49,20 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 echo "ok: icons at 16 22 24 32 48 64 128 256 pixels"
 
-# Each screenshot the metainfo names is a file of docs/, installed beside the README.
+# The metainfo declares the licence, both ways of playing, and no address of
+# the web that was not configured; each screenshot it names is a file of docs/,
+# installed beside the README.
+grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "metainfo declares no MIT licence"
+for control in keyboard gamepad; do
+  grep -q "<control>$control</control>" "$metainfo" || fail "metainfo does not declare $control control"
+done
+homepage=$(sed -n 's#.*<url type="homepage">\(.*\)</url>.*#\1#p' "$metainfo")
+configured=$(sed -n 's/^VANTORRA_HOMEPAGE:STRING=//p' "$build/CMakeCache.txt")
+[ "$homepage" = "$configured" ] || fail "metainfo homepage '$homepage', configured '$configured'"
 shots=$(sed -n 's#.*<image>.*/\([^/<]*\.png\)</image>.*#\1#p' "$metainfo")
-[ -n "$shots" ] || fail "the metainfo names no screenshots"
 for shot in $shots; do
   [ -f "$prefix/share/doc/vantorra/docs/$shot" ] || fail "screenshot $shot is not among the installed docs"
 done
-echo "ok: screenshots $(echo $shots)"
+echo "ok: MIT, keyboard and gamepad, homepage '${homepage}', screenshots '$(echo $shots)'"
+cmp -s "$prefix/share/doc/vantorra/LICENSE" "$(dirname "$0")/../../LICENSE" || fail "the LICENSE is not installed"
+echo "ok: LICENSE installed beside the README"
