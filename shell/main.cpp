@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QIcon>
-#include <QScreen>
 #include <QSettings>
 #include <cstdio>
 #include <iostream>
@@ -61,16 +60,18 @@ int main(int argc, char** argv) {
   }
   vantorra::shell::Shell shell(holdBackReleases, vantorra::shell::window_system::desktopRepeatTiming());
 
-  // The zoom asked for on the command line, or the one chosen last as far as
-  // this display has room for it; only a change while playing is remembered.
+  // The zoom asked for on the command line, or the one chosen last, as far as
+  // the display has room for it; only a change while playing is remembered.
   QSettings settings;
-  int zoom = commandLine.run->zoom.value_or(vantorra::shell::rememberedZoom(settings));
-  if (!commandLine.run->zoom) {
-    if (const QScreen* display = QGuiApplication::primaryScreen()) {
-      zoom = vantorra::shell::zoomThatFits(zoom, shell.fightWindow().size(), display->availableGeometry().size());
-    }
+  const int wanted = commandLine.run->zoom.value_or(vantorra::shell::rememberedZoom(settings));
+  const int zoom = shell.windows().zoomThatFits(wanted);
+  if (zoom < wanted) {
+    std::cerr << "vantorra: zoom " << wanted << " does not fit this display; zoom " << zoom << " instead\n";
   }
   shell.setZoom(zoom);
+  shell.onZoomRefused = [&shell](int refused) {
+    std::cerr << "vantorra: zoom " << refused << " does not fit this display; it stays at " << shell.zoom() << '\n';
+  };
   shell.onZoomChanged = [&settings](int chosen) {
     vantorra::shell::rememberZoom(settings, chosen);
     settings.sync();

@@ -93,6 +93,7 @@ std::optional<MatchOutcome> OnlineShell::start() {
 }
 
 void OnlineShell::setZoom(int zoom) {
+  zoom = windows_->zoomThatFits(zoom);
   zoom_ = zoom;
   windows_->setZoom(zoom);
   loop_.standStill();

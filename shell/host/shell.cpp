@@ -50,7 +50,13 @@ void Shell::setZoom(int zoom) {
 void Shell::stepZoom(ZoomStep step) {
   const int before = zoom();
   switch (step) {
-    case ZoomStep::In: setZoom(before + 1); break;
+    case ZoomStep::In:
+      if (before < kLargestZoom && windows_.zoomThatFits(before + 1) <= before) {
+        if (onZoomRefused) onZoomRefused(before + 1);
+        return;
+      }
+      setZoom(before + 1);
+      break;
     case ZoomStep::Out: setZoom(before - 1); break;
     case ZoomStep::Reset: setZoom(kSmallestZoom); break;
   }
@@ -71,6 +77,8 @@ void Shell::deliverInput() {
       game_.stage().keyUp(action.keyCode, action.shift);
     }
   }
+  // What a key changed is shown at once, not a frame later; the clock's steps stay where they are.
+  if (!actions.empty()) windows_.sync(Paint::Now);
 }
 
 void Shell::click(stage::CommandButton& button) {

@@ -40,6 +40,8 @@ class Shell : public stage::Platform {
   int zoom() const { return windows_.zoom(); }
   // Told when the player changes the zoom with Ctrl+Plus, Ctrl+Minus or Ctrl+0.
   std::function<void(int)> onZoomChanged;
+  // Told when Ctrl+Plus asks for a zoom too large for the display: the zoom stays.
+  std::function<void(int wanted)> onZoomRefused;
   // Every round from now on is kept in the folder, from launch to its result.
   void recordInto(const QString& folder) { session_.recordInto(folder); }
   // At every result the state is written to the file, as the runner's dump prints it.

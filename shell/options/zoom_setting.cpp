@@ -19,9 +19,10 @@ int rememberedZoom(const QSettings& settings) {
 
 void rememberZoom(QSettings& settings, int zoom) { settings.setValue(kZoomKey, zoom); }
 
-int zoomThatFits(int wanted, QSize window, QSize room) {
+int zoomThatFits(int wanted, QSize window, QSize room, QMargins frame) {
+  const QSize inside = room.shrunkBy(frame);
   int zoom = std::clamp(wanted, kSmallestZoom, kLargestZoom);
-  while (zoom > kSmallestZoom && (window.width() * zoom > room.width() || window.height() * zoom > room.height())) {
+  while (zoom > kSmallestZoom && (window.width() * zoom > inside.width() || window.height() * zoom > inside.height())) {
     --zoom;
   }
   return zoom;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QSettings>
 #include <QSize>
 
@@ -11,7 +12,8 @@ int rememberedZoom(const QSettings& settings);
 void rememberZoom(QSettings& settings, int zoom);
 
 // The wanted zoom, or the largest smaller one at which a window of the given
-// size (at zoom 1) fits in the room; at least 1.
-int zoomThatFits(int wanted, QSize window, QSize room);
+// size (at zoom 1) with the window manager's frame around it fits in the room;
+// at least 1.
+int zoomThatFits(int wanted, QSize window, QSize room, QMargins frame = {});
 
 }  // namespace vantorra::shell

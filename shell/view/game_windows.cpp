@@ -1,5 +1,10 @@
 #include "shell/view/game_windows.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "shell/options/zoom_setting.h"
+
 namespace vantorra::shell {
 GameWindows::GameWindows(stage::Stage& stage)
     : fight_(std::make_unique<ScreenWindow>(stage.fight())), title_(std::make_unique<ScreenWindow>(stage.title())) {
@@ -11,6 +16,20 @@ GameWindows::GameWindows(stage::Stage& stage)
       if (onClose) onClose();
     };
   }
+}
+
+int GameWindows::zoomThatFits(int wanted) const {
+  QSize area;
+  if (room) {
+    area = room();
+  } else if (const QScreen* display =
+                 fight_->isVisible() ? fight_->QWidget::screen() : QGuiApplication::primaryScreen()) {
+    area = display->availableGeometry().size();
+  } else {
+    return wanted;  // no display to measure: the zoom asked for
+  }
+  const QSize largest = fight_->sizeAt(1).expandedTo(title_->sizeAt(1));
+  return shell::zoomThatFits(wanted, largest, area, fight_->frameMargins());
 }
 
 void GameWindows::setZoom(int zoom) {
@@ -27,10 +46,10 @@ void GameWindows::setTitleNote(const QString& note) {
   }
 }
 
-void GameWindows::sync() {
+void GameWindows::sync(Paint when) {
   if (closed_) return;
-  fight_->sync();
-  title_->sync();
+  fight_->sync(when);
+  title_->sync(when);
 }
 
 void GameWindows::close() {
@@ -47,7 +66,7 @@ void GameWindows::showResult(const std::string& text, std::function<void()> onCl
   // What the logic changed before the result is visible behind the box.
   sync();
   QWidget* parent = fight_->isVisible() ? fight_.get() : title_->isVisible() ? title_.get() : nullptr;
-  result_ = new ResultBox(text, parent);
+  result_ = new ResultBox(text, parent, zoom_);
   QObject::connect(result_, &QDialog::finished, [this, onClosed = std::move(onClosed)] {
     result_->hide();
     result_->deleteLater();

@@ -22,13 +22,19 @@ class GameWindows {
   // Both screens drawn the given whole number of times larger (1 to 4).
   void setZoom(int zoom);
   int zoom() const { return zoom_; }
+  // The largest zoom, up to the wanted one, at which both windows with their
+  // frames fit in the room.
+  int zoomThatFits(int wanted) const;
+  // The room the windows have: the fight window's display's available area
+  // (the primary display's before it shows), or what a test sets.
+  std::function<QSize()> room;
 
   // Both windows' titles say more after their screens' captions ("replay of
   // round 2"); an empty note leaves the captions alone.
   void setTitleNote(const QString& note);
 
   // Both windows brought in line with their screens; nothing once closed.
-  void sync();
+  void sync(Paint when = Paint::Soon);
   // Both windows hidden for good.
   void close();
 

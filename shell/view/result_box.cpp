@@ -1,6 +1,7 @@
 #include "shell/view/result_box.h"
 
 #include <QGridLayout>
+#include <algorithm>
 
 namespace vantorra::shell {
 namespace {
@@ -23,10 +24,25 @@ void widenForTitle(QMessageBox& box) {
 
 }  // namespace
 
-ResultBox::ResultBox(const std::string& text, QWidget* parent)
+ResultBox::ResultBox(const std::string& text, QWidget* parent, int zoom)
     : QMessageBox(QMessageBox::NoIcon, QStringLiteral("Vantorra"), QString::fromStdString(text), QMessageBox::Ok,
                   parent) {
   setWindowModality(Qt::NonModal);
+  QFont zoomed = font();
+  if (zoomed.pointSizeF() > 0) {
+    zoomed.setPointSizeF(zoomed.pointSizeF() * zoom);
+  } else {
+    zoomed.setPixelSize(zoomed.pixelSize() * zoom);
+  }
+  setFont(zoomed);
+  // The room around and between the text and the button grows with it.
+  if (QLayout* grid = layout()) {
+    grid->setContentsMargins(grid->contentsMargins() * zoom);
+    if (auto* spaced = qobject_cast<QGridLayout*>(grid)) {
+      spaced->setHorizontalSpacing(std::max(0, spaced->horizontalSpacing()) * zoom);
+      spaced->setVerticalSpacing(std::max(0, spaced->verticalSpacing()) * zoom);
+    }
+  }
   widenForTitle(*this);
   if (parent != nullptr) {
     // Below the result label and above the fighters, so the announcement stays in view.

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QStyle>
 #include <algorithm>
 
 #include "shell/platform/window_system.h"
@@ -102,26 +101,36 @@ void ScreenWindow::setHint(const QString& text, const stage::Bounds& bounds) {
 
 void ScreenWindow::setZoom(int zoom) {
   if (zoom == zoom_) return;
-  const QPoint centre = geometry().center();
   zoom_ = zoom;
   placeWidgets();
   for (const ButtonWidget& b : buttons_) b.widget->setText(QString());  // wrapped anew for the new width
   syncWidgets();
-  if (shownBefore_) {
-    QRect area(QPoint(0, 0), size());
-    area.moveCenter(centre);
-    if (const QScreen* display = QWidget::screen()) {
-      // On the display as far as it fits, the title bar first.
-      const QRect frame = frameGeometry(), client = geometry();
-      const QRect room =
-          display->availableGeometry().adjusted(client.left() - frame.left(), client.top() - frame.top(),
-                                                client.right() - frame.right(), client.bottom() - frame.bottom());
-      area.moveLeft(std::max(room.left(), std::min(area.left(), room.right() + 1 - area.width())));
-      area.moveTop(std::max(room.top(), std::min(area.top(), room.bottom() + 1 - area.height())));
-    }
-    setGeometry(area);
-  }
+  // Zooming in and back out returns the window to where it opened.
+  if (shownBefore_) placeAround(home_);
   update();
+}
+
+QSize ScreenWindow::sizeAt(int zoom) const { return ScreenPainter::deviceSize(screen_, PixelGrid(1.0, zoom)); }
+
+QMargins ScreenWindow::frameMargins() const {
+  // Before the window manager has framed the window: a title bar and a thin border.
+  static constexpr QMargins kUsualFrame(4, 32, 4, 4);
+  const QRect frame = frameGeometry(), client = geometry();
+  if (!isVisible() || frame == client) return kUsualFrame;
+  return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+          frame.bottom() - client.bottom()};
+}
+
+void ScreenWindow::placeAround(QPoint centre) {
+  QRect area(QPoint(0, 0), size());
+  area.moveCenter(centre);
+  if (const QScreen* display = shownBefore_ ? QWidget::screen() : QGuiApplication::primaryScreen()) {
+    // On the display as far as it fits, the title bar first.
+    const QRect room = display->availableGeometry() - frameMargins();
+    area.moveLeft(std::max(room.left(), std::min(area.left(), room.right() + 1 - area.width())));
+    area.moveTop(std::max(room.top(), std::min(area.top(), room.bottom() + 1 - area.height())));
+  }
+  setGeometry(area);
 }
 
 QPushButton* ScreenWindow::button(std::string_view name) const {
@@ -146,10 +155,11 @@ void ScreenWindow::syncWidgets() {
 
 void ScreenWindow::showCentred() {
   if (!shownBefore_) {
-    shownBefore_ = true;
     if (const QScreen* display = QGuiApplication::primaryScreen()) {
-      setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), display->availableGeometry()));
+      home_ = display->availableGeometry().center();
+      placeAround(home_);
     }
+    shownBefore_ = true;
     window_system::keepInPlace(*this);
   }
   show();
@@ -157,7 +167,7 @@ void ScreenWindow::showCentred() {
   if (keyReceiver_ != nullptr) keyReceiver_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void ScreenWindow::sync() {
+void ScreenWindow::sync(Paint when) {
   const bool refreshAsked = screen_.repaintRequests() != syncedRepaints_;
   const bool changed = screen_.revision() != syncedRevision_ || refreshAsked;
   if (changed) {
@@ -170,8 +180,16 @@ void ScreenWindow::sync() {
   } else if (!screen_.visible() && isVisible()) {
     hide();
   }
+  // A frame larger than the usual one may push the title bar off the display: once known, it is placed again.
+  if (!framePlaced_ && isVisible() && frameGeometry() != geometry()) {
+    framePlaced_ = true;
+    if (const QScreen* display = QWidget::screen();
+        display && !display->availableGeometry().contains(frameGeometry())) {
+      placeAround(home_);
+    }
+  }
   // Refresh paints the whole screen at once; other changes at the next paint.
-  if (refreshAsked && isVisible()) {
+  if ((refreshAsked || (changed && when == Paint::Now)) && isVisible()) {
     repaint();
   } else if (changed) {
     update();

@@ -15,6 +15,8 @@
 
 namespace vantorra::shell {
 
+enum class Paint { Soon, Now };
+
 // One screen of the game in a top-level window of the screen's size: the
 // caption as title, a fixed size, only a close box, centred when first shown.
 // It paints the screen's objects and holds real widgets for its push buttons
@@ -29,10 +31,16 @@ class ScreenWindow : public QWidget {
   // window keeps its centre where it was.
   void setZoom(int zoom);
   int zoom() const { return zoom_; }
+  // The window's size at a zoom.
+  QSize sizeAt(int zoom) const;
+  // The window manager's frame around the window: as it is once the window
+  // is shown framed, before that a usual title bar and border.
+  QMargins frameMargins() const;
 
   // Brings the window in line with its screen: shown or hidden as the screen
-  // is, widgets updated and one repaint when something visible changed.
-  void sync();
+  // is, widgets updated and one repaint when something visible changed:
+  // before returning (Now), or when the event loop next gets to it (Soon).
+  void sync(Paint when = Paint::Soon);
 
   stage::Screen& screen() const { return screen_; }
   // The text box's widget, or null on a screen without one.
@@ -63,6 +71,8 @@ class ScreenWindow : public QWidget {
   void syncWidgets();
   void placeWidgets();
   void showCentred();
+  // The window centred on the point as far as it fits on its display, title bar first.
+  void placeAround(QPoint centre);
 
   stage::Screen& screen_;
   ScreenPainter painter_;
@@ -74,6 +84,8 @@ class ScreenWindow : public QWidget {
   stage::Bounds hintBounds_{};
   int zoom_ = 1;
   bool shownBefore_ = false;
+  bool framePlaced_ = false;  // placed again once the window manager's frame was known
+  QPoint home_;               // the centre it opened at: every zoom centres there as far as it fits
   std::uint64_t syncedRevision_ = 0;
   std::uint64_t syncedRepaints_ = 0;
 };

@@ -50,6 +50,19 @@ TEST_F(ResultBoxTest, IsTitledVantorraWithTheTextAndOneOkButtonAndBlocksNothing)
   EXPECT_EQ(box()->y(), window.top() + window.height() * 2 / 5);
 }
 
+// The box grows with the windows' zoom: its text's font and its button, so it stays in proportion to them.
+TEST(ResultBoxZoom, TheTextAndButtonGrowWithTheZoom) {
+  const ResultBox plain("Player 1 Wins!", nullptr, 1);
+  const QSize plainButton = plain.buttons().front()->sizeHint();
+  for (int zoom : {2, 3, 4}) {
+    const ResultBox zoomed("Player 1 Wins!", nullptr, zoom);
+    EXPECT_DOUBLE_EQ(zoomed.font().pointSizeF(), plain.font().pointSizeF() * zoom) << zoom;
+    const QSize button = zoomed.buttons().front()->sizeHint();
+    EXPECT_GE(button.height(), plainButton.height() * zoom * 2 / 3) << zoom;  // its padding grows less
+    EXPECT_GE(zoomed.sizeHint().height(), plain.sizeHint().height() * zoom * 3 / 4) << zoom;
+  }
+}
+
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {
  public:

@@ -6,23 +6,8 @@
 # Usage: window_manager_in_x_server.sh VANTORRA SHOW_RESULT [RESULT_BOX_SHOT.png]
 game=$1 show_result=$2 keep_shot=${3:-}
 source "$(dirname "$0")/x_server.sh"
-command -v xprop >/dev/null || fail "xprop is missing (tools/setup.sh installs it)"
 start_x_server
 start_window_manager
-
-# Waits until the window manager has framed the window; sets left, right, top, bottom to the frame's edges.
-framed() {
-  local extents=''
-  for _ in $(seq 100); do
-    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p')
-    [ -n "$extents" ] && break
-    sleep 0.1
-  done
-  [ -n "$extents" ] || fail "the window manager did not frame window $1"
-  IFS=', ' read -r left right top bottom <<<"$extents"
-}
-# The window's top left corner on the screen, as X,Y.
-position() { xwininfo -id "$1" | sed -n 's/.*Absolute upper-left [XY]: *//p' | paste -sd,; }
 
 start_game "$game"
 framed "$window"

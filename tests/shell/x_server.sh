@@ -32,14 +32,15 @@ differing() {
   compare -metric AE "$a" "$b" null: 2>&1 | cut -d' ' -f1
 }
 
-for tool in Xvfb xdotool import compare convert; do
+for tool in Xvfb xdotool import compare convert xprop xwininfo; do
   command -v "$tool" >/dev/null || fail "$tool is missing (tools/setup.sh installs it)"
 done
 
 # Xvfb chooses a free display number and writes it to descriptor 3. Arguments
-# go to Xvfb (the keyboard's repeat: -ardelay MS -arinterval MS).
+# go to Xvfb (the keyboard's repeat: -ardelay MS -arinterval MS); the screen is
+# screen_size pixels (WxH, 1280x1024 unless set).
 start_x_server() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp "$@" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${screen_size:-1280x1024}x24" -nolisten tcp "$@" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break
@@ -110,3 +111,17 @@ start_window_manager() {
   done
   fail "openbox did not start: $(cat "$work/openbox.log")"
 }
+
+# Waits until the window manager has framed the window; sets left, right, top, bottom to the frame's edges.
+framed() {
+  local extents=''
+  for _ in $(seq 100); do
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p')
+    [ -n "$extents" ] && break
+    sleep 0.1
+  done
+  [ -n "$extents" ] || fail "the window manager did not frame window $1"
+  IFS=', ' read -r left right top bottom <<<"$extents"
+}
+# The window's top left corner on the screen, as X,Y.
+position() { xwininfo -id "$1" | sed -n 's/.*Absolute upper-left [XY]: *//p' | paste -sd,; }

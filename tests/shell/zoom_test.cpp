@@ -110,8 +110,10 @@ struct ZoomKeysCase {
   const char* name;
   std::vector<KeyStroke> strokes;  // each pressed and released
   int zoom;
-  std::vector<int> remembered;  // what onZoomChanged was told, in order
-  std::vector<int> gameHeard;   // key codes the game got
+  std::vector<int> remembered;    // what onZoomChanged was told, in order
+  std::vector<int> gameHeard;     // key codes the game got
+  QSize room = {3840, 2160};      // the display's available area
+  std::vector<int> refused = {};  // what onZoomRefused was told, in order
 };
 
 TEST_F(Zoom, CtrlPlusMinusAndZeroChangeTheZoomAndTheGameNeverHearsThem) {
@@ -133,11 +135,23 @@ TEST_F(Zoom, CtrlPlusMinusAndZeroChangeTheZoomAndTheGameNeverHearsThem) {
       {"0 alone is a game key", {{Qt::Key_0, Qt::NoModifier}}, 1, {}, {48}},
       {"alt+ctrl+0 is not a zoom key", {{Qt::Key_0, ctrl | Qt::AltModifier}}, 1, {}, {48}},
       {"ctrl+letter is a game key", {{Qt::Key_A, ctrl}}, 1, {}, {65}},
+      // 1776 x 1317 at zoom 3 and a title bar do not fit 1920 x 1080: Ctrl+Plus stops at 2 and says so.
+      {"no further than fits",
+       {{Qt::Key_Plus, ctrl}, {Qt::Key_Plus, ctrl}, {Qt::Key_Plus, ctrl}},
+       2,
+       {2},
+       {},
+       {1920, 1080},
+       {3, 3}},
+      {"nothing fits but 1", {{Qt::Key_Plus, ctrl}, {Qt::Key_0, ctrl}}, 1, {}, {}, {1280, 800}, {2}},
+      {"only a title bar's height too small", {{Qt::Key_Plus, ctrl}}, 1, {}, {}, {1184, 878}, {2}},
   };
   for (const ZoomKeysCase& c : cases) {
     shell().setZoom(1);
-    std::vector<int> remembered, downs, ups;
+    std::vector<int> remembered, refused, downs, ups;
     shell().onZoomChanged = [&remembered](int zoom) { remembered.push_back(zoom); };
+    shell().onZoomRefused = [&refused](int zoom) { refused.push_back(zoom); };
+    shell().windows().room = [&c] { return c.room; };
     auto& textBox = fight().get<stage::TextBox>("KeyEnterText");
     textBox.onKeyDown = [&downs](int code, int) { downs.push_back(code); };
     textBox.onKeyUp = [&ups](int code, int) { ups.push_back(code); };
@@ -157,6 +171,7 @@ TEST_F(Zoom, CtrlPlusMinusAndZeroChangeTheZoomAndTheGameNeverHearsThem) {
     EXPECT_EQ(shell().zoom(), c.zoom) << c.name;
     EXPECT_EQ(shell().fightWindow().size(), QSize(592, 439) * c.zoom) << c.name;
     EXPECT_EQ(remembered, c.remembered) << c.name;
+    EXPECT_EQ(refused, c.refused) << c.name;
     EXPECT_EQ(downs, c.gameHeard) << c.name;
     EXPECT_EQ(ups, c.gameHeard) << c.name;
   }
@@ -196,13 +211,26 @@ TEST(ZoomSetting, AZoomTooLargeForTheDisplayComesDownToOneThatFits) {
     int wanted;
     QSize room;
     int zoom;
+    QMargins frame = {};
   } cases[] = {
-      {3, {1920, 1400}, 3}, {3, {1920, 1040}, 2}, {4, {2560, 1400}, 3}, {4, {3840, 2100}, 4},
-      {2, {1280, 800}, 1},  {2, {1184, 878}, 2},  {2, {1183, 878}, 1},  {3, {400, 300}, 1},
+      {3, {1920, 1400}, 3},
+      {3, {1920, 1040}, 2},
+      {4, {2560, 1400}, 3},
+      {4, {3840, 2100}, 4},
+      {2, {1280, 800}, 1},
+      {2, {1184, 878}, 2},
+      {2, {1183, 878}, 1},
+      {3, {400, 300}, 1},
+      // The frame counts: its title bar and borders take room too.
+      {4, {1920, 1080}, 2, {4, 32, 4, 4}},
+      {2, {1192, 914}, 2, {4, 32, 4, 4}},
+      {2, {1192, 913}, 1, {4, 32, 4, 4}},
+      {2, {1191, 914}, 1, {4, 32, 4, 4}},
+      {3, {1776, 1330}, 2, {0, 14, 0, 0}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(zoomThatFits(c.wanted, window, c.room), c.zoom)
-        << c.wanted << " in " << c.room.width() << "x" << c.room.height();
+    EXPECT_EQ(zoomThatFits(c.wanted, window, c.room, c.frame), c.zoom)
+        << c.wanted << " in " << c.room.width() << "x" << c.room.height() << " with a frame " << c.frame.top();
   }
 }
 
