@@ -18,8 +18,9 @@ namespace {
 constexpr const char* kUsage =
     "usage: vantorra-sim [FILE]\n"
     "       vantorra-sim --soak ROUNDS [--seed S] [--step MS|frame]\n"
-    "       vantorra-sim --host PORT SCRIPT      (an online match: waits for a guest, plays Player 1)\n"
-    "       vantorra-sim --join HOST:PORT SCRIPT (joins a host, plays Player 2)\n";
+    "       vantorra-sim --host PORT SCRIPT [--checksums FILE]      (an online match: waits for a guest, plays "
+    "Player 1)\n"
+    "       vantorra-sim --join HOST:PORT SCRIPT [--checksums FILE] (joins a host, plays Player 2)\n";
 
 // --soak ROUNDS [--seed S] [--step MS|frame]: computer against computer.
 int soakCommand(int argc, char** argv) {
@@ -53,16 +54,21 @@ int soakCommand(int argc, char** argv) {
   return report.clean() ? 0 : 1;
 }
 
-// --host PORT SCRIPT, --join HOST:PORT SCRIPT: one side of an online match.
+// --host PORT SCRIPT, --join HOST:PORT SCRIPT [--checksums FILE]: one side of an online match.
 int matchCommand(int argc, char** argv) {
   auto fail = [](const std::string& message) {
     std::cerr << "vantorra-sim: " << message << '\n' << kUsage;
     return 2;
   };
   const std::string_view option = argv[1];
-  if (argc != 4)
+  if (argc < 4)
     return fail(std::string(option) + " takes " + (option == "--host" ? "PORT" : "HOST:PORT") + " and SCRIPT");
   vantorra::sim::MatchOptions options;
+  if (argc > 4) {
+    if (std::strcmp(argv[4], "--checksums") != 0) return fail("unknown option: " + vantorra::script::echoed(argv[4]));
+    if (argc != 6 || argv[5][0] == '\0') return fail("--checksums takes one file name");
+    options.checksumsPath = argv[5];
+  }
   options.hosting = option == "--host";
   options.scriptPath = argv[3];
   if (options.hosting) {

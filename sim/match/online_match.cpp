@@ -4,8 +4,10 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -57,8 +59,9 @@ void printCounters(const online::Session& session, const net::TransportCounters&
 // both sides confirmed its last frame, or the match ends otherwise.
 class Match {
  public:
-  Match(const MatchOptions& options, const MatchScript& script, std::ostream& out, std::ostream& err)
-      : options_(options), script_(script), out_(out), err_(err) {
+  Match(const MatchOptions& options, const MatchScript& script, std::ostream* checksums, std::ostream& out,
+        std::ostream& err)
+      : options_(options), script_(script), checksums_(checksums), out_(out), err_(err) {
     // The game at the start of this frame holds every input of the script.
     target_ = script.frames() + options.inputDelay;
     clock_.start();
@@ -147,6 +150,9 @@ class Match {
     inputHeld_ = session.waitingForPeer();
     if (!inputHeld_) ++scriptFrame_;
     if (session.state() == online::State::Ended) return ended();
+    // The runner keeps no recording: the confirmed inputs the session hands over for one are let go.
+    session.takeConfirmed();
+    writeChecksums(session);
     if (!targetChecksum_ && session.confirmedFrame() >= target_) targetChecksum_ = session.checksumAt(target_);
     if (targetChecksum_ && !lingerSinceMs_ && session.confirmedByBoth() >= target_) {
       printConfirmed();
@@ -155,6 +161,17 @@ class Match {
     if (lingerSinceMs_ && transport_.nowMs() - *lingerSinceMs_ >= kLingerMs) {
       session.leave();
       finish(kMatchConfirmed, "");
+    }
+  }
+
+  // Every frame confirmed since the last call, up to the script's last; the
+  // session keeps the last 64 frames' snapshots, far more than it runs ahead.
+  void writeChecksums(const online::Session& session) {
+    if (!checksums_) return;
+    const std::int64_t upTo = std::min(session.confirmedFrame(), target_);
+    for (; checksumsWritten_ <= upTo; ++checksumsWritten_) {
+      const auto sum = session.checksumAt(checksumsWritten_);
+      *checksums_ << checksumsWritten_ << ' ' << (sum ? hex(*sum) : std::string("no-longer-kept")) << '\n';
     }
   }
 
@@ -193,6 +210,7 @@ class Match {
       const double seconds = running_ ? double(clock_.nsecsElapsed() - runningSinceNs_) / kNsPerSecond : 0.0;
       printCounters(*session_, transport_.counters(), seconds, err_);
     }
+    if (checksums_) checksums_->flush();
     transport_.detach();
     ticker_.stop();
     QCoreApplication::exit(status);
@@ -200,6 +218,8 @@ class Match {
 
   const MatchOptions& options_;
   const MatchScript& script_;
+  std::ostream* checksums_;
+  std::int64_t checksumsWritten_ = 0;
   std::ostream& out_;
   std::ostream& err_;
   net::UdpTransport transport_;
@@ -233,9 +253,18 @@ int playOnline(int argc, char** argv, const MatchOptions& options, std::ostream&
     return kMatchBadScript;
   }
   const MatchScript script = std::get<MatchScript>(std::move(read));
+  std::ofstream checksums;
+  if (!options.checksumsPath.empty()) {
+    checksums.open(options.checksumsPath, std::ios::trunc);
+    if (!checksums) {
+      err << "vantorra-sim: cannot write the checksums to " << options.checksumsPath << ": " << std::strerror(errno)
+          << '\n';
+      return kMatchBadScript;
+    }
+  }
 
   QCoreApplication app(argc, argv);
-  Match match(options, script, out, err);
+  Match match(options, script, checksums.is_open() ? &checksums : nullptr, out, err);
   if (const auto status = match.start()) return *status;
   QCoreApplication::exec();
   return match.status();

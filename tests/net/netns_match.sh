@@ -2,8 +2,12 @@
 # Two runners play one scripted match across a bad network: the host and the
 # guest each live in a network namespace of their own, joined by veth pairs
 # through a third namespace where the UDP relay adds delay, jitter, loss,
-# duplication and reordering. Passes when both print the same confirmed frame
-# and checksum and exit 0.
+# duplication and reordering. Passes when both exit 0 (a side whose game no
+# longer agrees with the other's exits 3: the sides compare checksums every 30
+# confirmed frames), both print the same confirmed frame and checksum, both
+# wrote the same checksum for every frame from 0 to that one, and neither
+# side's resident memory grew more than 5 MB from the first sample to the last
+# (every 10 s, or every minute in runs of 10 minutes or more).
 #
 #   netns_match.sh SIM RELAY [--seconds S] [--delay MS] [--jitter MS] [--loss P]
 #                            [--duplicate P] [--reorder P] [--seed N]
@@ -93,21 +97,47 @@ input_delay=2
 write_script "$frames" $((seed * 2)) Player1CPUButton >"$work/host.sim"
 write_script "$frames" $((seed * 2 + 1)) Player2CPUButton >"$work/guest.sim"
 
+# Samples a side's resident memory (the runner is the child of `timeout`) until it ends.
+sample_memory() {
+  local side=$1 parent=$2 every=10 pid=''
+  ((seconds < 600)) || every=60
+  for _ in $(seq 50); do
+    pid=$(pgrep -P "$parent" | head -1) && break
+    sleep 0.1
+  done
+  [[ -n $pid ]] || return 0
+  for _ in $(seq $((seconds / every + 60 / every + 2))); do
+    local rss
+    rss=$(awk '$1 == "VmRSS:" { print $2 }' "/proc/$pid/status" 2>/dev/null) || break
+    [[ -n $rss ]] || break
+    echo "$SECONDS $rss" >>"$work/$side.memory"
+    sleep "$every"
+  done
+}
+
 limit=$((seconds * 2 + 60))
 ip netns exec "$relay_ns" "$relay" --listen "$relay_guest_ip:$port" --host "$host_ip:$port" --delay "$delay" \
   --jitter "$jitter" --loss "$loss" --duplicate "$duplicate" --reorder "$reorder" --seed "$seed" \
   2>"$work/relay.err" &
 pids+=($!)
 relay_pid=$!
-ip netns exec "$host_ns" timeout "$limit" "$sim" --host "$port" "$work/host.sim" >"$work/host.out" 2>"$work/host.err" &
+ip netns exec "$host_ns" timeout "$limit" "$sim" --host "$port" "$work/host.sim" --checksums "$work/host.sums" \
+  >"$work/host.out" 2>"$work/host.err" &
 pids+=($!)
 host_pid=$!
 # The host waits before the guest's first hello arrives.
 sleep 0.5
 ip netns exec "$guest_ns" timeout "$limit" "$sim" --join "$relay_guest_ip:$port" "$work/guest.sim" \
-  >"$work/guest.out" 2>"$work/guest.err" &
+  --checksums "$work/guest.sums" >"$work/guest.out" 2>"$work/guest.err" &
 pids+=($!)
 guest_pid=$!
+# The first samples once the handshake is over.
+sleep 2
+SECONDS=0
+sample_memory host "$host_pid" &
+pids+=($!)
+sample_memory guest "$guest_pid" &
+pids+=($!)
 
 host_status=0 guest_status=0
 wait "$host_pid" || host_status=$?
@@ -119,12 +149,27 @@ echo "match of $seconds s ($frames frames), $delay ms +- $jitter ms each way, lo
 for side in host guest; do
   echo "-- $side: $(cat "$work/$side.out")"
   sed "s/^/   /" "$work/$side.err"
+  if [[ -s $work/$side.memory ]]; then
+    read -r first_s first_kb < <(head -1 "$work/$side.memory")
+    read -r last_s last_kb < <(tail -1 "$work/$side.memory")
+    echo "   resident memory: $first_kb kB at $first_s s, $last_kb kB at $last_s s" \
+      "($(wc -l <"$work/$side.memory") samples)"
+    eval "${side}_growth=$((last_kb - first_kb))"
+  fi
 done
 sed "s/^/   /" "$work/relay.err"
 
 failed=0
-[[ $host_status -eq 0 ]] || { echo "netns_match: the host ended with status $host_status" >&2; failed=1; }
-[[ $guest_status -eq 0 ]] || { echo "netns_match: the guest ended with status $guest_status" >&2; failed=1; }
+for side in host guest; do
+  status_var=${side}_status
+  case ${!status_var} in
+    0) ;;
+    3) echo "netns_match: the $side ended with status 3, a desync: a checksum of the ones both sides" \
+      "exchange every 30 confirmed frames disagreed" >&2 ;;
+    *) echo "netns_match: the $side ended with status ${!status_var}" >&2 ;;
+  esac
+  [[ ${!status_var} -eq 0 ]] || failed=1
+done
 host_line=$(grep '^confirmed ' "$work/host.out" || true)
 guest_line=$(grep '^confirmed ' "$work/guest.out" || true)
 if [[ -z $host_line || $host_line != "$guest_line" ]]; then
@@ -134,4 +179,16 @@ elif [[ $host_line != "confirmed $((frames + input_delay)) "* ]]; then
   echo "netns_match: the confirmed frame is not the one after the script's last input: $host_line" >&2
   failed=1
 fi
+# Every confirmed frame's checksum, from both sides: the same lines, frames 0 to the last in turn.
+"$(dirname "$0")/same_checksums.sh" "$work/host.sums" "$work/guest.sums" $((frames + input_delay)) || failed=1
+for side in host guest; do
+  growth_var=${side}_growth
+  if [[ -z ${!growth_var:-} ]]; then
+    echo "netns_match: no memory samples of the $side" >&2
+    failed=1
+  elif ((${!growth_var} > 5120)); then
+    echo "netns_match: the $side's resident memory grew ${!growth_var} kB, more than 5 MB" >&2
+    failed=1
+  fi
+done
 exit $failed

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The runner's match command line refuses what it cannot use, with status 2 and
+# one line saying why, before anything goes on the network: a table of cases.
+#   match_command_line.sh VANTORRA_SIM
+set -uo pipefail
+sim=${1:?usage: match_command_line.sh VANTORRA_SIM}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+echo "frames 1" >"$work/player.sim"
+mkdir "$work/folder"
+
+failures=0
+# arguments after the command (SCRIPT is the script above, DIR the scratch folder) | words the message must hold
+while IFS='|' read -r arguments words; do
+  arguments=${arguments//SCRIPT/$work/player.sim}
+  arguments=${arguments//DIR/$work}
+  words=${words//DIR/$work}
+  # shellcheck disable=SC2086 # the arguments are words
+  message=$(timeout 10 "$sim" $arguments 2>&1)
+  status=$?
+  if [[ $status != 2 || $message != *"$words"* ]]; then
+    echo "FAIL '$arguments': status $status, '$message' (expected 2 and '$words')"
+    failures=$((failures + 1))
+  else
+    echo "ok   '$arguments': $(head -1 <<<"$message")"
+  fi
+done <<'CASES'
+--host 7500|--host takes PORT and SCRIPT
+--host 7500 SCRIPT --checksums|--checksums takes one file name
+--join 192.0.2.1 SCRIPT --checksums DIR/sums DIR/more|--checksums takes one file name
+--join 192.0.2.1 SCRIPT --checksum DIR/sums|unknown option: --checksum
+--host 7500 SCRIPT --checksums DIR/missing/sums|cannot write the checksums to DIR/missing/sums: No such file or directory
+--host 7500 SCRIPT --checksums DIR/folder|cannot write the checksums to DIR/folder: Is a directory
+--host 7500 DIR/missing.sim --checksums DIR/sums|DIR/missing.sim
+CASES
+[[ ! -e $work/sums ]] || {
+  echo "FAIL a refused command line wrote $work/sums"
+  failures=$((failures + 1))
+}
+exit $((failures > 0))
