@@ -13,7 +13,7 @@
 # anything on standard error or ends, and when its resident memory at the end
 # is more than 5 MB above the start: in a longer run, once the first result
 # has been closed (the result box and the title screen are made once, then);
-# in one round, once the fighters were handed over.
+# in one round, from the handover to the last moment before its result.
 #
 # Usage: soak_in_x_server.sh VANTORRA [--minutes M] [--shots DIR]
 #   Without --minutes it plays one round. With it, it starts rounds until M
@@ -150,6 +150,7 @@ play_round() {
     game_alive
     box=$(result_box)
     [ -n "$box" ] && break
+    playing_rss=$(rss_kb)
     now=$(ms_now)
     [ $((now - round_start)) -le $((longest_round_s * 1000)) ] ||
       fail "round $round has no result $longest_round_s s after it started"
@@ -213,7 +214,7 @@ game_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vantorra!$' | head -1)
 [ -n "$window" ] || fail "no window titled Vantorra! appeared"
 sleep 0.5
-started=$(ms_now) round_start=$started round=0 longest_s=0 first_rss='' last_rss=''
+started=$(ms_now) round_start=$started round=0 longest_s=0 first_rss='' last_rss='' playing_rss=''
 last_sample_ms=$started last_ticks=$(cpu_ticks)
 deadline=$((started + minutes * 60000))
 
@@ -231,8 +232,13 @@ stop_game
 
 say "rounds played: $round in $((($(ms_now) - started) / 1000)) s; the longest took $longest_s s"
 sort "$work/outcomes" | uniq -c | tee -a "$log"
-say "resident memory: $first_rss kB at the start, $last_rss kB at the end"
 [ -s "$work/game.err" ] && fail "the game wrote on standard error: $(head -5 "$work/game.err")"
+# One round ends where the result box is made: what it can show is the round's own play.
+if [ "$minutes" = 0 ]; then
+  [ -n "$playing_rss" ] || fail "the game's memory was not sampled during the round"
+  last_rss=$playing_rss
+fi
+say "resident memory: $first_rss kB at the start, $last_rss kB at the end"
 [ $((last_rss - first_rss)) -le 5120 ] ||
   fail "resident memory grew from $first_rss kB to $last_rss kB, more than 5 MB"
 say "no stuck fighter, nothing on standard error, memory within 5 MB"
