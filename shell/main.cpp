@@ -5,9 +5,9 @@
 #include <iostream>
 #include <variant>
 
+#include "net/stop_signals.h"
 #include "shell/host/online_shell.h"
 #include "shell/host/shell.h"
-#include "shell/host/stop_signals.h"
 #include "shell/options/command_line.h"
 #include "shell/options/zoom_setting.h"
 #include "shell/platform/display.h"
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   });
   app.installNativeEventFilter(&windowLoss);
   // SIGTERM and Ctrl+C end the game as its close box does, and the program with status 0.
-  const vantorra::shell::StopSignals stopSignals([&shell] { shell.close(); });
+  const vantorra::net::StopSignals stopSignals([&shell] { shell.close(); });
   shell.start();
   return QApplication::exec();
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -5,6 +6,7 @@
 #include <optional>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "script/echo.h"
 #include "script/numbers.h"
@@ -18,8 +20,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: vantorra-sim [FILE]\n"
     "       vantorra-sim --soak ROUNDS [--seed S] [--step MS|frame]\n"
-    "       vantorra-sim --host PORT SCRIPT [--checksums FILE]      (an online match: waits for a guest, plays "
-    "Player 1)\n"
+    "       vantorra-sim --host PORT SCRIPT [--checksums FILE] [--no-port-mapping]\n"
+    "                    (an online match: asks the router to forward PORT, waits for a guest, plays Player 1)\n"
     "       vantorra-sim --join HOST:PORT SCRIPT [--checksums FILE] (joins a host, plays Player 2)\n";
 
 // --soak ROUNDS [--seed S] [--step MS|frame]: computer against computer.
@@ -54,29 +56,38 @@ int soakCommand(int argc, char** argv) {
   return report.clean() ? 0 : 1;
 }
 
-// --host PORT SCRIPT, --join HOST:PORT SCRIPT [--checksums FILE]: one side of an online match.
+// --host PORT SCRIPT [--checksums FILE] [--no-port-mapping], --join HOST:PORT SCRIPT [--checksums FILE]: one side
+// of an online match.
 int matchCommand(int argc, char** argv) {
   auto fail = [](const std::string& message) {
     std::cerr << "vantorra-sim: " << message << '\n' << kUsage;
     return 2;
   };
   const std::string_view option = argv[1];
-  if (argc < 4)
-    return fail(std::string(option) + " takes " + (option == "--host" ? "PORT" : "HOST:PORT") + " and SCRIPT");
   vantorra::sim::MatchOptions options;
-  if (argc > 4) {
-    if (std::strcmp(argv[4], "--checksums") != 0) return fail("unknown option: " + vantorra::script::echoed(argv[4]));
-    if (argc != 6 || argv[5][0] == '\0') return fail("--checksums takes one file name");
-    options.checksumsPath = argv[5];
-  }
   options.hosting = option == "--host";
-  options.scriptPath = argv[3];
+  // --no-port-mapping may come anywhere after --host.
+  std::vector<char*> words(argv + 2, argv + argc);
+  const auto noMapping = std::find(words.begin(), words.end(), std::string_view("--no-port-mapping"));
+  if (noMapping != words.end()) {
+    if (!options.hosting) return fail("--no-port-mapping goes with --host: a guest asks its router for nothing");
+    options.portMapping = false;
+    words.erase(noMapping);
+  }
+  if (words.size() < 2)
+    return fail(std::string(option) + " takes " + (option == "--host" ? "PORT" : "HOST:PORT") + " and SCRIPT");
+  if (words.size() > 2) {
+    if (std::strcmp(words[2], "--checksums") != 0) return fail("unknown option: " + vantorra::script::echoed(words[2]));
+    if (words.size() != 4 || words[3][0] == '\0') return fail("--checksums takes one file name");
+    options.checksumsPath = words[3];
+  }
+  options.scriptPath = words[1];
   if (options.hosting) {
-    const auto port = vantorra::net::parsePort(argv[2]);
-    if (!port) return fail("--host takes a port from 1 to 65535: " + vantorra::script::echoed(argv[2]));
+    const auto port = vantorra::net::parsePort(words[0]);
+    if (!port) return fail("--host takes a port from 1 to 65535: " + vantorra::script::echoed(words[0]));
     options.port = *port;
   } else {
-    auto destination = vantorra::net::parseDestination(argv[2], true);
+    auto destination = vantorra::net::parseDestination(words[0], true);
     if (const auto* why = std::get_if<std::string>(&destination)) return fail("--join: " + *why);
     options.destination = std::get<vantorra::net::Destination>(destination);
   }

@@ -10,9 +10,10 @@
 #include <iostream>
 
 #include "game/readable.h"
+#include "net/stop_signals.h"
 #include "net/version.h"
+#include "portmap/upnp_gateway.h"
 #include "script/command.h"
-#include "shell/host/stop_signals.h"
 #include "shell/session/recording_folder.h"
 
 namespace vantorra::shell {
@@ -78,9 +79,10 @@ std::optional<MatchOutcome> OnlineShell::start() {
   if (options_.hosting) {
     if (const auto why = transport_.listen(options_.port)) return MatchOutcome{kMatchFailed, *why};
     transport_.attach(*session_);
-    waiting_.setText(QStringLiteral("Waiting for a player on port %1\nThis machine's addresses: %2")
-                         .arg(options_.port)
-                         .arg(ownAddresses()));
+    waitingText_ = QStringLiteral("Waiting for a player on port %1\nThis machine's addresses: %2")
+                       .arg(options_.port)
+                       .arg(ownAddresses());
+    mapPort();
   } else {
     transport_.join(options_.destination);
     waiting_.setText(QStringLiteral("Joining %1...")
@@ -90,6 +92,27 @@ std::optional<MatchOutcome> OnlineShell::start() {
   waiting_.show();
   loop_.start();
   return std::nullopt;
+}
+
+// The router is asked on a thread of its own: the window shows and plays meanwhile, and its answer
+// (the address to give the other player, or why there is none) joins the waiting window's text.
+void OnlineShell::mapPort() {
+  if (!options_.portMapping)
+    return showRouter(QString::fromStdString(portmap::describe({portmap::Outcome::Kind::Off, options_.port})));
+  waiting_.setText(waitingText_ + QStringLiteral("\nAsking the router to forward port %1...").arg(options_.port));
+  mapping_ = std::make_unique<portmap::PortMapping>(std::make_unique<portmap::UpnpGateway>(), options_.port);
+  QObject::connect(mapping_.get(), &portmap::PortMapping::settled, [this](const portmap::Outcome& outcome) {
+    showRouter(QString::fromStdString(portmap::describe(outcome)));
+  });
+  QObject::connect(mapping_.get(), &portmap::PortMapping::renewalFailed,
+                   [](const QString& line) { std::cerr << "vantorra: " << line.toStdString() << '\n'; });
+  mapping_->start();
+}
+
+void OnlineShell::showRouter(const QString& line) {
+  std::cerr << "vantorra: " << line.toStdString() << '\n';
+  waiting_.setText(waitingText_ + QLatin1Char('\n') + line);
+  waiting_.adjustSize();
 }
 
 void OnlineShell::setZoom(int zoom) {
@@ -259,6 +282,8 @@ void OnlineShell::finish(MatchOutcome outcome) {
       std::cerr << "vantorra: the match is not recorded: " << error.toStdString() << '\n';
   }
   loop_.stop();
+  // The match is over: its port goes back to the router.
+  mapping_.reset();
   waiting_.hide();
   windows_->close();
   QCoreApplication::exit(outcome_.exitStatus);
@@ -273,7 +298,7 @@ MatchOutcome playMatch(const OnlineOptions& options, bool holdBackReleases, Repe
     outcome = *failed;
   } else {
     // SIGTERM and Ctrl+C end the match as the close box does.
-    const StopSignals stopSignals([&shell] { shell.close(); });
+    const net::StopSignals stopSignals([&shell] { shell.close(); });
     QCoreApplication::exec();
     outcome = shell.outcome();
   }

@@ -8,6 +8,7 @@
 
 #include "net/udp_transport.h"
 #include "online/session.h"
+#include "portmap/port_mapping.h"
 #include "shell/host/host_loop.h"
 #include "shell/input/input_path.h"
 #include "shell/options/command_line.h"
@@ -44,6 +45,8 @@ class OnlineShell {
   void close();
 
  private:
+  void mapPort();
+  void showRouter(const QString& line);
   void frame();
   void playFrames();
   online::Input localInput();
@@ -58,7 +61,9 @@ class OnlineShell {
   net::UdpTransport transport_;
   std::unique_ptr<online::Session> session_;
   std::unique_ptr<GameWindows> windows_;
-  QLabel waiting_;            // before the match: whom it waits for
+  std::unique_ptr<portmap::PortMapping> mapping_;  // the host's port forwarded by the router while the match runs
+  QLabel waiting_;                                 // before the match: whom it waits for, where the guest sends
+  QString waitingText_;
   QLabel* status_ = nullptr;  // over the fight screen: waiting, interrupted
   HostLoop loop_;
   InputPath input_;

@@ -57,8 +57,14 @@ CommandLine readCommandLine(const QStringList& arguments) {
                                                "controller plays your fighter.")
                                     .arg(net::kDefaultPort),
                                 QStringLiteral("HOST[:PORT]"));
+  const QCommandLineOption noPortMapping(
+      QStringLiteral("no-port-mapping"),
+      QStringLiteral("With --host: do not ask the router to forward the port (UPnP). Without this the host "
+                     "asks, shows the address the other player types, and gives the port back when the match "
+                     "ends."));
   parser.addOption(host);
   parser.addOption(join);
+  parser.addOption(noPortMapping);
   parser.addPositionalArgument(QStringLiteral("PORT"), QStringLiteral("With --host: the port to wait on."),
                                QStringLiteral("[PORT]"));
 
@@ -81,8 +87,11 @@ CommandLine readCommandLine(const QStringList& arguments) {
     return usageError(QStringLiteral("--host and --join exclude each other."));
   if ((parser.isSet(host) || parser.isSet(join)) && parser.isSet(replay))
     return usageError(QStringLiteral("a replay plays no online match: --replay goes without --host and --join."));
+  if (parser.isSet(noPortMapping) && !parser.isSet(host))
+    return usageError(QStringLiteral("--no-port-mapping goes with --host: only the host asks its router."));
   if (parser.isSet(host)) {
     OnlineOptions online;
+    online.portMapping = !parser.isSet(noPortMapping);
     if (!positional.isEmpty()) {
       const auto port = net::parsePort(positional.takeFirst().toStdString());
       if (!port) return usageError(QStringLiteral("--host takes a port from 1 to 65535."));

@@ -16,6 +16,7 @@ struct OnlineOptions {
   bool hosting = true;
   std::uint16_t port = net::kDefaultPort;  // the host's port
   net::Destination destination;            // the guest's host
+  bool portMapping = true;                 // the host asks the router to forward its port
   bool operator==(const OnlineOptions&) const = default;
 };
 

@@ -13,9 +13,12 @@
 #include <optional>
 #include <variant>
 
+#include "net/stop_signals.h"
 #include "net/udp_transport.h"
 #include "net/version.h"
 #include "online/session.h"
+#include "portmap/port_mapping.h"
+#include "portmap/upnp_gateway.h"
 #include "script/script_file.h"
 #include "sim/match/match_script.h"
 
@@ -81,6 +84,7 @@ class Match {
       }
       err_ << "vantorra-sim: waiting for a player on port " << options_.port << '\n';
       startSession();
+      mapPort();
     } else {
       QObject::connect(&transport_, &net::UdpTransport::resolved, [this] { startSession(); });
       transport_.join(options_.destination);
@@ -95,7 +99,27 @@ class Match {
 
   int status() const { return status_; }
 
+  // SIGTERM or Ctrl+C: the other side hears goodbye, and the router gets its port back.
+  void stop() {
+    if (session_ && session_->state() != online::State::Ended) session_->leave();
+    finish(kMatchStopped, "stopped by a signal");
+  }
+
  private:
+  // Asks the router to forward the host's port, and says in one line what it got.
+  void mapPort() {
+    if (!options_.portMapping) {
+      out_ << portmap::describe({portmap::Outcome::Kind::Off, options_.port}) << std::endl;
+      return;
+    }
+    mapping_ = std::make_unique<portmap::PortMapping>(std::make_unique<portmap::UpnpGateway>(), options_.port);
+    QObject::connect(mapping_.get(), &portmap::PortMapping::settled,
+                     [this](const portmap::Outcome& outcome) { out_ << portmap::describe(outcome) << std::endl; });
+    QObject::connect(mapping_.get(), &portmap::PortMapping::renewalFailed,
+                     [this](const QString& line) { err_ << "vantorra-sim: " << line.toStdString() << '\n'; });
+    mapping_->start();
+  }
+
   void startSession() {
     online::Settings settings;
     settings.role = options_.hosting ? online::Role::Host : online::Role::Guest;
@@ -213,6 +237,8 @@ class Match {
     if (checksums_) checksums_->flush();
     transport_.detach();
     ticker_.stop();
+    // The match is over: its port goes back to the router.
+    mapping_.reset();
     QCoreApplication::exit(status);
   }
 
@@ -224,6 +250,7 @@ class Match {
   std::ostream& err_;
   net::UdpTransport transport_;
   std::unique_ptr<online::Session> session_;
+  std::unique_ptr<portmap::PortMapping> mapping_;
   QElapsedTimer clock_;
   QTimer ticker_;
   std::int64_t startNs_ = 0;
@@ -266,6 +293,7 @@ int playOnline(int argc, char** argv, const MatchOptions& options, std::ostream&
   QCoreApplication app(argc, argv);
   Match match(options, script, checksums.is_open() ? &checksums : nullptr, out, err);
   if (const auto status = match.start()) return *status;
+  const net::StopSignals stopSignals([&match] { match.stop(); });
   QCoreApplication::exec();
   return match.status();
 }

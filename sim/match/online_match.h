@@ -16,6 +16,7 @@ struct MatchOptions {
   std::string scriptPath;
   std::string checksumsPath;  // where to write every confirmed frame's checksum; empty: nowhere
   int inputDelay = 2;
+  bool portMapping = true;  // the host asks the router to forward its port
 };
 
 // Exit statuses of a match.
@@ -23,13 +24,15 @@ inline constexpr int kMatchConfirmed = 0;  // both sides confirmed the script's 
 inline constexpr int kMatchBadScript = 2;  // or a checksum file that cannot be written
 inline constexpr int kMatchDesync = 3;
 inline constexpr int kMatchPeerLost = 4;  // unreachable, refused, silent, gone, full or of another version
+inline constexpr int kMatchStopped = 5;   // SIGTERM or SIGINT ended it
 
 // Plays the script as the local player, one frame every 1/60 s of real time,
 // through the session and a UDP transport, in a Qt event loop of its own.
 // Prints "confirmed FRAME checksum HEX" for the script's last frame once
 // both sides confirmed it, and the session's counters on err. With a
 // checksums path it writes "FRAME HEX" there for every frame from 0 to that
-// one, as each is confirmed: two sides that agree write the same file.
+// one, as each is confirmed: two sides that agree write the same file. A
+// host prints first what the router said of its port, in one line.
 int playOnline(int argc, char** argv, const MatchOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace vantorra::sim

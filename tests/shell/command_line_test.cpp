@@ -37,6 +37,9 @@ TEST(CommandLine, RunsWithTheGivenZoomOrEndsWithTheRightStatusAndText) {
       {{"--join", "192.0.2.1:99999"}, false, 2, std::nullopt, "--join: the port is a number from 1 to 65535"},
       {{"--host", "--join", "192.0.2.1"}, false, 2, std::nullopt, "--host and --join exclude each other."},
       {{"--join", "192.0.2.1", "--replay", "a.sim"}, false, 2, std::nullopt, "--replay goes without --host"},
+      {{"--help"}, false, 0, std::nullopt, "--no-port-mapping"},
+      {{"--no-port-mapping"}, false, 2, std::nullopt, "--no-port-mapping goes with --host"},
+      {{"--join", "192.0.2.1", "--no-port-mapping"}, false, 2, std::nullopt, "--no-port-mapping goes with --host"},
   };
   for (const Case& c : cases) {
     const QString shown = c.arguments.join(' ');
@@ -76,6 +79,8 @@ TEST(CommandLine, HostsOnTheDefaultPortOrTheOneGivenAndJoinsAHost) {
       {{"--host"}, {true, net::kDefaultPort, {}}},
       {{"--host", "7501"}, {true, 7501, {}}},
       {{"--scale", "2", "--host", "65535"}, {true, 65535, {}}},
+      {{"--host", "--no-port-mapping"}, {true, net::kDefaultPort, {}, false}},
+      {{"--no-port-mapping", "--host", "7501"}, {true, 7501, {}, false}},
       {{"--join", "192.0.2.1"}, {false, net::kDefaultPort, {"192.0.2.1", net::kDefaultPort}}},
       {{"--join=game.example.org:7502"}, {false, net::kDefaultPort, {"game.example.org", 7502}}},
       {{"--join", "[2001:db8::1]:7503"}, {false, net::kDefaultPort, {"2001:db8::1", 7503}}},

@@ -1,4 +1,4 @@
-#include "shell/host/stop_signals.h"
+#include "net/stop_signals.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ TEST(StopSignals, SigtermAndSigintEndTheGameThroughTheEventLoop) {
   for (int signal : {SIGTERM, SIGINT}) {
     Shell shell;
     shell.start();
-    const StopSignals stopSignals([&shell] { shell.close(); });
+    const net::StopSignals stopSignals([&shell] { shell.close(); });
     ASSERT_TRUE(stopSignals.watching());
     ASSERT_EQ(std::raise(signal), 0);
     EXPECT_FALSE(shell.game().stage().ended()) << signal;  // nothing happens inside the handler
@@ -36,14 +36,14 @@ TEST(StopSignals, SigtermAndSigintEndTheGameThroughTheEventLoop) {
 TEST(StopSignals, ManySignalsAtOnceStopOnceAndTheNextWatcherHearsItsOwn) {
   int stops = 0;
   {
-    const StopSignals stopSignals([&stops] { ++stops; });
+    const net::StopSignals stopSignals([&stops] { ++stops; });
     for (int i = 0; i < 100; ++i) std::raise(SIGTERM);
     processUntil([&] { return stops > 0; });
     processUntil([] { return false; });
   }
   EXPECT_EQ(stops, 1);
   int later = 0;
-  const StopSignals again([&later] { ++later; });
+  const net::StopSignals again([&later] { ++later; });
   std::raise(SIGINT);
   EXPECT_TRUE(processUntil([&] { return later == 1; }));
   EXPECT_EQ(stops, 1);

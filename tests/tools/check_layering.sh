@@ -24,14 +24,16 @@ declare -A allowed=(
   [online]="$core game script online"
   # Online play's transport: datagrams for the session.
   [net]="online net"
+  # The host's port forwarded by the home router: knows no game.
+  [portmap]="portmap"
   # The doors.
-  [sim]="$core game script online net sim"
-  [shell]="$core game script online net shell"
+  [sim]="$core game script online net portmap sim"
+  [shell]="$core game script online net portmap shell"
   # The artwork generator draws the game's poses; it opens no door.
   [tools]="$core game script tools"
   # Tests and benchmarks reach everything, both doors included.
-  [tests]="$core game script online net sim shell tools tests"
-  [bench]="$core game script online net sim shell bench"
+  [tests]="$core game script online net portmap sim shell tools tests"
+  [bench]="$core game script online net portmap sim shell bench"
 )
 
 status=0

@@ -1,4 +1,4 @@
-#include "shell/host/stop_signals.h"
+#include "net/stop_signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <csignal>
 
-namespace vantorra::shell {
+namespace vantorra::net {
 namespace {
 
 constexpr std::array kStopSignals{SIGTERM, SIGINT};
@@ -57,4 +57,4 @@ StopSignals::~StopSignals() {
   closePipe();
 }
 
-}  // namespace vantorra::shell
+}  // namespace vantorra::net

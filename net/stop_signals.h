@@ -4,11 +4,13 @@
 #include <functional>
 #include <memory>
 
-namespace vantorra::shell {
+namespace vantorra::net {
 
-// SIGTERM and SIGINT end the game through the event loop, as the close box
-// does, so that every file is whole when the program ends: the signal handler
-// only writes a byte to a pipe, and the event loop reads it and calls onStop.
+// SIGTERM and SIGINT end either door's program through its event loop (the
+// window as its close box does, the runner's match as its end does), so that
+// every file is whole and every router's port given back when the program
+// ends: the signal handler only writes a byte to a pipe, and the event loop
+// reads it and calls onStop.
 // One at a time; the signals' default handling comes back when it goes.
 class StopSignals {
  public:
@@ -25,4 +27,4 @@ class StopSignals {
   std::unique_ptr<QSocketNotifier> notifier_;
 };
 
-}  // namespace vantorra::shell
+}  // namespace vantorra::net
