@@ -6,15 +6,17 @@
 set -euo pipefail
 
 # The compiler and build tools, Qt 6 Widgets with its moc and rcc, SDL2 for the
-# controllers, Xlib for the keyboard's repeat, and the font the labels measure.
+# controllers, Xlib for the keyboard's repeat, miniupnpc for asking the home
+# router to forward the host's port, and the font the labels measure.
 game=(
   cmake ninja-build g++
-  qt6-base-dev qt6-base-dev-tools libgl-dev libsdl2-dev libx11-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libsdl2-dev libx11-dev libminiupnpc-dev
   fonts-liberation
 )
 # GoogleTest and Google Benchmark, clang for the fuzzer, the formatter, a real X
 # server with a window manager and the tools that drive and watch it, the
-# desktop files' validators, the Debian packager, and the network namespaces.
+# desktop files' validators, the Debian packager, the network namespaces, and a
+# home router's UPnP daemon with its client.
 test=(
   clang-format
   clang libclang-rt-14-dev
@@ -23,6 +25,8 @@ test=(
   desktop-file-utils appstream dpkg-dev
   openbox
   iproute2 nftables
+  # The port-mapping test's router: a UPnP daemon the test starts itself, and a client to read its table.
+  miniupnpd miniupnpc
 )
 
 packages=()
@@ -50,5 +54,9 @@ else
   sudo=
 fi
 export DEBIAN_FRONTEND=noninteractive
+# The router daemon is installed for the tests, never started as a service.
+if [[ " ${missing[*]} " == *" miniupnpd "* ]]; then
+  echo "miniupnpd miniupnpd/start_daemon boolean false" | $sudo debconf-set-selections
+fi
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
