@@ -10,6 +10,10 @@ namespace vantorra::portmap {
 namespace {
 
 constexpr const char* kProtocol = "UDP";
+// What discovery asks for, one after the other until something answers: every router answers the first
+// (a newer one as the older kind too), a few only the second.
+constexpr const char* kSearched[] = {"urn:schemas-upnp-org:device:InternetGatewayDevice:1",
+                                     "urn:schemas-upnp-org:service:WANIPConnection:1", nullptr};
 
 Answer answer(int code) {
   if (code == UPNPCOMMAND_SUCCESS) return {};
@@ -37,7 +41,8 @@ UpnpGateway::~UpnpGateway() = default;
 
 Search UpnpGateway::find() {
   int error = 0;
-  UPNPDev* devices = upnpDiscover(kDiscoveryMs, nullptr, nullptr, UPNP_LOCAL_PORT_ANY, 0, 2, &error);
+  UPNPDev* devices =
+      upnpDiscoverDevices(kSearched, kDiscoveryMs, nullptr, nullptr, UPNP_LOCAL_PORT_ANY, 0, 2, &error, 0);
   if (!devices) return {};
   Device& device = *device_;
 #if MINIUPNPC_API_VERSION >= 18

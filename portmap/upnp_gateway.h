@@ -9,8 +9,9 @@ namespace vantorra::portmap {
 // The router as a UPnP Internet Gateway Device, through miniupnpc.
 class UpnpGateway : public Gateway {
  public:
-  // How long discovery listens for the router's answer.
-  static constexpr int kDiscoveryMs = 1500;
+  // How long discovery listens for the router's answer to each of its two searches: with no router
+  // on the network the host knows it in about 2 s.
+  static constexpr int kDiscoveryMs = 1000;
 
   UpnpGateway();
   ~UpnpGateway() override;

@@ -112,7 +112,9 @@ void OnlineShell::mapPort() {
 void OnlineShell::showRouter(const QString& line) {
   std::cerr << "vantorra: " << line.toStdString() << '\n';
   waiting_.setText(waitingText_ + QLatin1Char('\n') + line);
-  waiting_.adjustSize();
+  // The window takes the width of its longest line, which adjustSize() would cut at two thirds of a small screen.
+  waiting_.ensurePolished();
+  waiting_.resize(waiting_.sizeHint());
 }
 
 void OnlineShell::setZoom(int zoom) {
