@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The runner's match command line refuses what it cannot use, with status 2 and
-# one line saying why, before anything goes on the network: a table of cases.
+# one line saying why, before anything goes on the network (no router is asked,
+# so nothing is said of one): a table of cases.
 #   match_command_line.sh VANTORRA_SIM
 set -uo pipefail
 sim=${1:?usage: match_command_line.sh VANTORRA_SIM}
@@ -18,7 +19,7 @@ while IFS='|' read -r arguments words; do
   # shellcheck disable=SC2086 # the arguments are words
   message=$(timeout 10 "$sim" $arguments 2>&1)
   status=$?
-  if [[ $status != 2 || $message != *"$words"* ]]; then
+  if [[ $status != 2 || $message != *"$words"* || $message =~ (Your router|No router|Port mapping is) ]]; then
     echo "FAIL '$arguments': status $status, '$message' (expected 2 and '$words')"
     failures=$((failures + 1))
   else
@@ -32,6 +33,11 @@ done <<'CASES'
 --host 7500 SCRIPT --checksums DIR/missing/sums|cannot write the checksums to DIR/missing/sums: No such file or directory
 --host 7500 SCRIPT --checksums DIR/folder|cannot write the checksums to DIR/folder: Is a directory
 --host 7500 DIR/missing.sim --checksums DIR/sums|DIR/missing.sim
+--host 7500 --no-port-mapping DIR/missing.sim|DIR/missing.sim
+--host 0 SCRIPT --no-port-mapping|--host takes a port from 1 to 65535: 0
+--host 7500 SCRIPT --no-port-mapping --no-port-mapping|unknown option: --no-port-mapping
+--join 192.0.2.1:7500 SCRIPT --no-port-mapping|--no-port-mapping goes with --host
+--no-port-mapping --host 7500 SCRIPT|usage:
 CASES
 [[ ! -e $work/sums ]] || {
   echo "FAIL a refused command line wrote $work/sums"
