@@ -96,6 +96,12 @@ PoseWatch::PoseWatch(fight::Fight& fight) {
 
 std::vector<PoseWatch::Finding> PoseWatch::look(stage::VirtualTime now) {
   std::vector<Finding> found;
+  look(now, found);
+  return found;
+}
+
+void PoseWatch::look(stage::VirtualTime now, std::vector<Finding>& found) {
+  found.clear();
   for (Watched& w : watched_) {
     if (w.side->stands()) {
       w.outSince.reset();
@@ -111,7 +117,13 @@ std::vector<PoseWatch::Finding> PoseWatch::look(stage::VirtualTime now) {
     found.push_back({w.side->number, fighter.picture() ? fighter.picture()->imageName : "", *w.outSince, !running});
     (running ? w.reportedHeld : w.reportedStuck) = true;
   }
-  return found;
+}
+
+void PoseWatch::forget() {
+  for (Watched& w : watched_) {
+    w.outSince.reset();
+    w.reportedHeld = w.reportedStuck = false;
+  }
 }
 
 SoakReport soak(const SoakOptions& options) {

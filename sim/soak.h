@@ -60,6 +60,11 @@ class PoseWatch {
   };
   // Looks at both fighters at the given time; returns what is new.
   std::vector<Finding> look(stage::VirtualTime now);
+  // The same into a list kept by the caller, emptied first: a caller that
+  // looks at every step allocates nothing once the list has grown.
+  void look(stage::VirtualTime now, std::vector<Finding>& found);
+  // Starts afresh, as if just made: for a game put back to an earlier state.
+  void forget();
 
  private:
   struct Watched {

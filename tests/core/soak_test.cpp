@@ -10,6 +10,7 @@
 #include <iterator>
 #include <numeric>
 #include <string>
+#include <vector>
 
 #include "game/game.h"
 #include "tests/core/test_platform.h"
@@ -82,6 +83,25 @@ TEST_F(PoseWatchTest, StandingAgainStartsANewSpell) {
   watch.look(seconds(25));
   EXPECT_TRUE(watch.look(seconds(55)).empty());
   EXPECT_EQ(watch.look(seconds(55) + 1).size(), 1u);
+}
+
+// A game put back to an earlier state is watched afresh: neither the spell
+// under way nor what was reported of it carries over.
+TEST_F(PoseWatchTest, ForgettingStartsEverySpellAnewAndReportsItAgain) {
+  player1().show(player1().block);
+  std::vector<sim::PoseWatch::Finding> found;
+  watch.look(0, found);
+  watch.look(seconds(31), found);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_TRUE(found[0].stuck);
+  watch.forget();
+  watch.look(seconds(40), found);
+  EXPECT_TRUE(found.empty()) << "the spell starts again at 40 s";
+  watch.look(seconds(70), found);
+  EXPECT_TRUE(found.empty());
+  watch.look(seconds(70) + 1, found);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].leftStandAt, seconds(40));
 }
 
 long long total(const sim::SoakReport& report) {

@@ -1,6 +1,6 @@
 #include "tests/fuzz/fuzz_play.h"
 
-#include <exception>
+#include <algorithm>
 #include <string_view>
 
 namespace vantorra::fuzz {
@@ -17,30 +17,44 @@ constexpr stage::VirtualTime kLongestPlay = stage::milliseconds(5 * 60 * 1000); 
 
 std::uint64_t events = 0;
 
-void clickAButton(stage::Stage& stage, std::uint8_t arg) {
-  const bool fighting = stage.fight().visible();
-  const char* name = fighting     ? (arg % 2 ? "Player2CPUButton" : "Player1CPUButton")
-                     : arg == 255 ? "End"
-                                  : (arg % 2 ? "HelpButton" : "HumanHuman");
-  stage::Screen& screen = fighting ? stage.fight() : stage.title();
-  if (screen.visible()) stage.click(screen.get<stage::CommandButton>(name));
+// The buttons a play clicks, found once.
+struct Buttons {
+  explicit Buttons(stage::Stage& stage)
+      : cpu{&stage.fight().get<stage::CommandButton>("Player1CPUButton"),
+            &stage.fight().get<stage::CommandButton>("Player2CPUButton")},
+        help(stage.title().get<stage::CommandButton>("HelpButton")),
+        fight(stage.title().get<stage::CommandButton>("HumanHuman")),
+        end(stage.title().get<stage::CommandButton>("End")) {}
+  stage::CommandButton* cpu[2];
+  stage::CommandButton& help;
+  stage::CommandButton& fight;
+  stage::CommandButton& end;
+};
+
+void clickAButton(stage::Stage& stage, const Buttons& buttons, std::uint8_t arg) {
+  if (stage.fight().visible()) {
+    stage.click(*buttons.cpu[arg % 2]);
+  } else if (stage.title().visible()) {
+    stage.click(arg == 255 ? buttons.end : arg % 2 ? buttons.help : buttons.fight);
+  }
 }
 
-std::optional<Breach> play(game::Game& game, std::span<const std::uint8_t> bytes) {
-  stage::Stage& stage = game.stage();
-  Rules rules(game);
+int keyCode(std::uint8_t op, std::uint8_t arg) {
+  return arg < 216 ? kPlayerKeys[arg % std::size(kPlayerKeys)] : (arg * 257 + op) & 0xFFFF;
+}
+
+// A result's box is closed at once, and the step goes on.
+void advance(stage::Stage& stage, stage::VirtualTime length) {
+  stage.advance(length);
+  if (stage.messageWaiting()) stage.acknowledge();
+}
+
+std::optional<Breach> play(stage::Stage& stage, const Buttons& buttons, Rules& rules,
+                           std::span<const std::uint8_t> bytes) {
   stage::VirtualTime step = stage::kUnitsPerFrame;
-  auto keyCode = [](std::uint8_t op, std::uint8_t arg) {
-    return arg < 216 ? kPlayerKeys[arg % std::size(kPlayerKeys)] : (arg * 257 + op) & 0xFFFF;
-  };
-  // A result's box is closed at once, and the step goes on.
-  auto advance = [&stage](stage::VirtualTime length) {
-    stage.advance(length);
-    if (stage.messageWaiting()) stage.acknowledge();
-  };
   auto wait = [&](stage::VirtualTime length) -> std::optional<Breach> {
     for (stage::VirtualTime done = 0; done < length && !stage.ended(); done += step) {
-      if (auto broken = rules.check([&] { advance(step); })) return broken;
+      if (auto broken = rules.check([&] { advance(stage, step); })) return broken;
     }
     return std::nullopt;
   };
@@ -49,12 +63,7 @@ std::optional<Breach> play(game::Game& game, std::span<const std::uint8_t> bytes
     const std::uint8_t arg = i + 1 < bytes.size() ? bytes[i + 1] : 0;
     ++events;
     std::optional<Breach> broken;
-    std::function<void()> event = [] {};
     switch (op % 8) {
-      case 0:
-      case 1: event = [&] { stage.keyDown(keyCode(op, arg)); }; break;
-      case 2: event = [&] { stage.keyUp(keyCode(op, arg)); }; break;
-      case 3: event = [&] { clickAButton(stage, arg); }; break;
       case 4:
       case 5: broken = wait(stage::milliseconds(arg * 4)); break;
       case 6: broken = wait(stage::milliseconds(arg * 60)); break;  // up to 15 s: two outlast the 30 s rule
@@ -67,8 +76,13 @@ std::optional<Breach> play(game::Game& game, std::span<const std::uint8_t> bytes
     }
     if (!broken) {
       broken = rules.check([&] {
-        event();
-        advance(0);
+        switch (op % 8) {
+          case 0:
+          case 1: stage.keyDown(keyCode(op, arg)); break;
+          case 2: stage.keyUp(keyCode(op, arg)); break;
+          case 3: clickAButton(stage, buttons, arg); break;
+        }
+        advance(stage, 0);
       });
     }
     if (broken) return Breach{broken->rule, "event " + std::to_string(i / 2 + 1) + ": " + broken->what};
@@ -78,66 +92,82 @@ std::optional<Breach> play(game::Game& game, std::span<const std::uint8_t> bytes
 
 }  // namespace
 
-Rules::Rules(game::Game& game) : game_(game), watch_(game.fight()) {
+Rules::Rules(game::Game& game)
+    : fightScreen_(game.stage().fight()), clock_(game.stage().clock()), watch_(game.fight()) {
   for (const fight::Side* side : game.fight().sides()) {
-    std::set<const stage::Picture*>& own = poses_[side->number - 1];
-    for (const stage::Object* object : game.stage().fight().drawOrder()) {
-      if (object->kind() == stage::Kind::Shape && side->number == 1) bars_.push_back(object);
+    Watched& watched = sides_[side->number - 1];
+    watched.number = side->number;
+    watched.fighter = &side->fighter;
+    watched.bounds = &side->fighter.bounds();
+    watched.backEdge = side->backEdge;
+    watched.grab = &side->timer(catalogue::Move::Grab);
+    watched.duckPose = &side->duck.name();
+    for (const stage::Object* object : fightScreen_.drawOrder()) {
+      if (object->kind() == stage::Kind::Shape && side->number == 1) bars_.push_back({object, &object->bounds()});
       if (object->kind() != stage::Kind::Image) continue;
       const std::string& name = object->name();
-      bool shared = false;
-      for (std::string_view pose : kSharedPoses) shared = shared || name == pose;
-      if (shared || name.starts_with(side->prefix)) own.insert(static_cast<const stage::Image*>(object)->picture());
+      const bool shared = std::ranges::find(kSharedPoses, name) != std::end(kSharedPoses);
+      if (!shared && !name.starts_with(side->prefix)) continue;
+      const stage::Picture* picture = static_cast<const stage::Image*>(object)->picture();
+      if (!picture) {
+        watched.ownsNoPicture = true;
+        continue;
+      }
+      const auto serial = static_cast<std::size_t>(picture->serial);
+      if (serial >= watched.ownPictures.size()) watched.ownPictures.resize(serial + 1, nullptr);
+      watched.ownPictures[serial] = picture;
     }
   }
+  findings_.reserve(2);
 }
 
-std::optional<Breach> Rules::check(const std::function<void()>& step) {
+void Rules::before() {
   gapBefore_ = gap();
   grabBefore_ = grabRunning();
-  try {
-    step();
-  } catch (const std::exception& error) {
-    return Breach{Rule::NothingThrows, std::string("exception: ") + error.what()};
-  } catch (...) {
-    return Breach{Rule::NothingThrows, "exception of an unknown kind"};
-  }
-  return afterStep();
+}
+
+bool Rules::showsOwnPose(const Watched& side) const {
+  const stage::Picture* picture = side.fighter->picture();
+  if (!picture) return side.ownsNoPicture;
+  const auto serial = static_cast<std::size_t>(picture->serial);
+  return serial < side.ownPictures.size() && side.ownPictures[serial] == picture;
 }
 
 std::optional<Breach> Rules::afterStep() {
-  fight::Fight& fight = game_.fight();
-  for (const fight::Side* side : fight.sides()) {
-    if (!poses_[side->number - 1].contains(side->fighter.picture())) {
-      const stage::Picture* picture = side->fighter.picture();
-      return Breach{Rule::OwnPoses, "Player " + std::to_string(side->number) + " shows " +
+  for (const Watched& side : sides_) {
+    if (!showsOwnPose(side)) {
+      const stage::Picture* picture = side.fighter->picture();
+      return Breach{Rule::OwnPoses, "Player " + std::to_string(side.number) + " shows " +
                                         (picture ? picture->imageName : "nothing") + ", a pose of the other side"};
     }
   }
-  if (fight.left.left() < fight.left.backEdge - kLongestKnockBack + 1) {
+  const int player1 = sides_[0].bounds->left;
+  const int player2 = sides_[1].bounds->left;
+  if (player1 < sides_[0].backEdge - kLongestKnockBack + 1) {
     return Breach{Rule::WithinEdges,
-                  "Player 1 at " + std::to_string(fight.left.left()) + ", beyond its edge by more than a knock-back"};
+                  "Player 1 at " + std::to_string(player1) + ", beyond its edge by more than a knock-back"};
   }
-  if (fight.right.left() > fight.right.backEdge + kLongestKnockBack - 1) {
+  if (player2 > sides_[1].backEdge + kLongestKnockBack - 1) {
     return Breach{Rule::WithinEdges,
-                  "Player 2 at " + std::to_string(fight.right.left()) + ", beyond its edge by more than a knock-back"};
+                  "Player 2 at " + std::to_string(player2) + ", beyond its edge by more than a knock-back"};
   }
   // Only a grab closes in without testing the gap.
-  if (gap() < gapBefore_ && gap() < kClosestByWalking && !grabBefore_ && !grabRunning()) {
-    return Breach{Rule::OnlyAGrabCloses,
-                  "the gap fell from " + std::to_string(gapBefore_) + " to " + std::to_string(gap()) + " with no grab"};
+  const int gapAfter = player2 - player1;
+  if (gapAfter < gapBefore_ && gapAfter < kClosestByWalking && !grabBefore_ && !grabRunning()) {
+    return Breach{Rule::OnlyAGrabCloses, "the gap fell from " + std::to_string(gapBefore_) + " to " +
+                                             std::to_string(gapAfter) + " with no grab"};
   }
-  if (game_.stage().fight().visible()) {
-    for (const stage::Object* bar : bars_) {
-      if (bar->width() < 0) {
-        return Breach{Rule::NoNegativeBar, bar->name() + " is " + std::to_string(bar->width()) + " wide"};
+  if (fightScreen_.visible()) {
+    for (const Bar& bar : bars_) {
+      if (bar.bounds->width < 0) {
+        return Breach{Rule::NoNegativeBar, bar.object->name() + " is " + std::to_string(bar.bounds->width) + " wide"};
       }
     }
   }
-  for (const sim::PoseWatch::Finding& finding : watch_.look(game_.stage().clock().now())) {
-    const fight::Side& side = finding.player == 1 ? fight.left : fight.right;
+  watch_.look(clock_.now(), findings_);
+  for (const sim::PoseWatch::Finding& finding : findings_) {
     // The duck pose is a rest: a low move ends in it, and the duck key stands the fighter up.
-    if (finding.stuck && finding.pose != side.duck.name()) {
+    if (finding.stuck && finding.pose != *sides_[finding.player - 1].duckPose) {
       return Breach{Rule::NobodyStuck, "Player " + std::to_string(finding.player) + " stuck showing " + finding.pose +
                                            " for 30 s with no timer of its side running"};
     }
@@ -145,25 +175,22 @@ std::optional<Breach> Rules::afterStep() {
   return std::nullopt;
 }
 
-int Rules::gap() const { return game_.fight().right.left() - game_.fight().left.left(); }
-
-bool Rules::grabRunning() const {
-  return game_.fight().left.timer(catalogue::Move::Grab).enabled() ||
-         game_.fight().right.timer(catalogue::Move::Grab).enabled();
-}
-
 std::string playAndCheck(std::span<const std::uint8_t> bytes) {
   try {
     // One game serves every play: it is put back to its launch before each,
-    // which costs microseconds where building a game costs milliseconds.
+    // which costs microseconds where building a game costs milliseconds. Its
+    // objects stay where they are, so the rules find them once.
     static QuietPlatform platform;
     static game::Game game(platform);
     static const stage::Snapshot launched = [] {
       game.launch();
       return game.stage().save();
     }();
+    static Rules rules(game);
+    static const Buttons buttons(game.stage());
     game.stage().restore(launched);
-    const std::optional<Breach> broken = play(game, bytes);
+    rules.startAfresh();
+    const std::optional<Breach> broken = play(game.stage(), buttons, rules, bytes);
     return broken ? broken->what : "";
   } catch (const std::exception& error) {
     return std::string("exception: ") + error.what();

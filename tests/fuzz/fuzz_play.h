@@ -2,9 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <exception>
 #include <optional>
-#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -41,23 +40,61 @@ struct Breach {
 // The game as the fuzzer plays it: its messages and its end go unheard.
 using stage::QuietPlatform;
 
-// Checks every rule around one step of a game at a time.
+// Checks every rule around one step of a game at a time. Everything the
+// rules look at is found when it is made, so that a step's checks read a few
+// numbers and allocate nothing.
 class Rules {
  public:
   explicit Rules(game::Game& game);
 
+  // For a game put back to its launch: nothing has been seen yet.
+  void startAfresh() { watch_.forget(); }
+
   // Runs a step (an event, the clock moving, or both) and returns the first rule it broke.
-  std::optional<Breach> check(const std::function<void()>& step);
+  template <class Step>
+  std::optional<Breach> check(Step&& step) {
+    before();
+    try {
+      step();
+    } catch (const std::exception& error) {
+      return Breach{Rule::NothingThrows, std::string("exception: ") + error.what()};
+    } catch (...) {
+      return Breach{Rule::NothingThrows, "exception of an unknown kind"};
+    }
+    return afterStep();
+  }
 
  private:
-  std::optional<Breach> afterStep();
-  int gap() const;
-  bool grabRunning() const;
+  // What the rules read of one fighter.
+  struct Watched {
+    int number = 0;
+    const stage::Image* fighter = nullptr;
+    const stage::Bounds* bounds = nullptr;  // the fighter's place
+    int backEdge = 0;
+    const stage::Timer* grab = nullptr;
+    // The side's own poses and the shared spin poses, each at its picture's
+    // serial; any other picture found there is another side's.
+    std::vector<const stage::Picture*> ownPictures;
+    bool ownsNoPicture = false;  // an own pose image that shows nothing
+    const std::string* duckPose = nullptr;
+  };
+  struct Bar {
+    const stage::Object* object;
+    const stage::Bounds* bounds;
+  };
 
-  game::Game& game_;
+  void before();
+  std::optional<Breach> afterStep();
+  bool showsOwnPose(const Watched& side) const;
+  int gap() const { return sides_[1].bounds->left - sides_[0].bounds->left; }
+  bool grabRunning() const { return sides_[0].grab->enabled() || sides_[1].grab->enabled(); }
+
+  const stage::Screen& fightScreen_;
+  const stage::Clock& clock_;
   sim::PoseWatch watch_;
-  std::set<const stage::Picture*> poses_[2];
-  std::vector<const stage::Object*> bars_;
+  std::vector<sim::PoseWatch::Finding> findings_;
+  Watched sides_[2];
+  std::vector<Bar> bars_;
   int gapBefore_ = 0;
   bool grabBefore_ = false;
 };
