@@ -113,9 +113,18 @@ Rules::Rules(game::Game& game)
         watched.ownsNoPicture = true;
         continue;
       }
+      if (picture->serial < 0) {
+        watched.otherOwnPictures.push_back(picture);
+        continue;
+      }
       const auto serial = static_cast<std::size_t>(picture->serial);
       if (serial >= watched.ownPictures.size()) watched.ownPictures.resize(serial + 1, nullptr);
-      watched.ownPictures[serial] = picture;
+      const stage::Picture*& place = watched.ownPictures[serial];
+      if (!place) {
+        place = picture;
+      } else if (place != picture) {
+        watched.otherOwnPictures.push_back(picture);
+      }
     }
   }
   findings_.reserve(2);
@@ -130,7 +139,8 @@ bool Rules::showsOwnPose(const Watched& side) const {
   const stage::Picture* picture = side.fighter->picture();
   if (!picture) return side.ownsNoPicture;
   const auto serial = static_cast<std::size_t>(picture->serial);
-  return serial < side.ownPictures.size() && side.ownPictures[serial] == picture;
+  if (serial < side.ownPictures.size() && side.ownPictures[serial] == picture) return true;
+  return std::ranges::find(side.otherOwnPictures, picture) != side.otherOwnPictures.end();
 }
 
 std::optional<Breach> Rules::afterStep() {

@@ -75,6 +75,9 @@ class Rules {
     // The side's own poses and the shared spin poses, each at its picture's
     // serial; any other picture found there is another side's.
     std::vector<const stage::Picture*> ownPictures;
+    // Own pictures whose serial another own picture holds (one of another
+    // screen's, say): searched only when the picture is not in its place.
+    std::vector<const stage::Picture*> otherOwnPictures;
     bool ownsNoPicture = false;  // an own pose image that shows nothing
     const std::string* duckPose = nullptr;
   };
