@@ -9,6 +9,7 @@
 #include "shell/host/online_shell.h"
 #include "shell/host/shell.h"
 #include "shell/options/command_line.h"
+#include "shell/options/sound_setting.h"
 #include "shell/options/zoom_setting.h"
 #include "shell/platform/display.h"
 #include "shell/platform/window_loss.h"
@@ -77,6 +78,16 @@ int main(int argc, char** argv) {
     settings.sync();
   };
   shell.usePads(std::make_unique<vantorra::shell::GamePads>(std::cerr));
+  // The sound as it was left; --mute opens no sound device at all.
+  vantorra::shell::SoundSetting sound = vantorra::shell::rememberedSound(settings);
+  if (!commandLine.run->mute) {
+    shell.useSpeaker(std::make_unique<vantorra::shell::Speaker>(sound.volume / 100.0, sound.muted, std::cerr));
+  }
+  shell.onMutedChanged = [&settings, &sound](bool muted) {
+    sound.muted = muted;
+    vantorra::shell::rememberSound(settings, sound);
+    settings.sync();
+  };
   // After a replay the game goes on as the players' own, recorded from launch.
   if (replay) shell.replay(std::move(*replay));
   shell.recordInto(vantorra::shell::defaultRecordingFolder());
@@ -90,5 +101,13 @@ int main(int argc, char** argv) {
   // SIGTERM and Ctrl+C end the game as its close box does, and the program with status 0.
   const vantorra::net::StopSignals stopSignals([&shell] { shell.close(); });
   shell.start();
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  // VANTORRA_SOUND_REPORT=1: how long the sounds took from the step that heard them to leaving SDL's callback.
+  if (const vantorra::shell::Speaker* speaker = shell.speaker();
+      speaker != nullptr && qEnvironmentVariableIntValue("VANTORRA_SOUND_REPORT") == 1) {
+    const auto latency = shell.speaker()->latency();
+    std::cerr << "vantorra: sound: " << latency.cues << " cues, from the step to the callback's end: mean "
+              << latency.meanMs << " ms, largest " << latency.largestMs << " ms\n";
+  }
+  return status;
 }

@@ -34,6 +34,7 @@ void Shell::start() {
   game_.launch();
   session_.roundStarted();
   session_.playAhead([this] { step(); });
+  fightWatch_.reset(game_);
   followReplay();
   loop_.start();
   windows_.sync();
@@ -126,8 +127,13 @@ bool Shell::windowKey(WindowKey key, bool repeat) {
       if (!titleShows) return false;
       if (!repeat) pressTitleButton(kFightButton);
       return true;
-    case WindowKey::MoveList:
-    case WindowKey::Mute: return false;
+    case WindowKey::Mute:
+      if (!repeat && speaker_) {
+        speaker_->setMuted(!speaker_->muted());
+        if (onMutedChanged) onMutedChanged(speaker_->muted());
+      }
+      return true;
+    case WindowKey::MoveList: return false;
   }
   return false;
 }
@@ -149,6 +155,11 @@ void Shell::followReplay() {
 
 void Shell::step() {
   game_.stage().advance(stage::kUnitsPerFrame);
+  // The rounds a replay plays at once are not heard.
+  const std::vector<Cue> cues = fightWatch_.step(game_);
+  if (speaker_ && !session_.playingAhead()) {
+    for (Cue cue : cues) speaker_->play(cue);
+  }
   if (game_.stage().messageWaiting()) resultWaits();
 }
 

@@ -10,6 +10,8 @@
 #include "shell/input/window_keys.h"
 #include "shell/input/zoom_keys.h"
 #include "shell/session/session.h"
+#include "shell/sound/fight_watch.h"
+#include "shell/sound/speaker.h"
 #include "shell/view/game_windows.h"
 #include "stage/platform.h"
 
@@ -53,6 +55,12 @@ class Shell : public stage::Platform {
   // Game controllers play beside the keyboard, through the same input state.
   void usePads(std::unique_ptr<GamePads> pads) { input_.usePads(std::move(pads)); }
 
+  // The fight's sounds: every step is watched for what it sounds for. M mutes them.
+  void useSpeaker(std::unique_ptr<Speaker> speaker) { speaker_ = std::move(speaker); }
+  Speaker* speaker() const { return speaker_.get(); }
+  // Told when the player mutes or unmutes the sound with M.
+  std::function<void(bool)> onMutedChanged;
+
   // Ends the game as a window's close box does: a signal to stop, a window lost.
   void close();
 
@@ -93,6 +101,8 @@ class Shell : public stage::Platform {
   Session session_;
   ZoomKeys zoomKeys_;
   WindowKeys windowKeys_;
+  FightWatch fightWatch_;
+  std::unique_ptr<Speaker> speaker_;
   bool ended_ = false;
   bool paused_ = false;
 };

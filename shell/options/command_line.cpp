@@ -43,8 +43,12 @@ CommandLine readCommandLine(const QStringList& arguments) {
                                         QStringLiteral("Write the state at every result to FILE, as the "
                                                        "runner's dump prints it."),
                                         QStringLiteral("FILE"));
+  const QCommandLineOption mute(QStringLiteral("mute"),
+                                QStringLiteral("Play without sound: no sound device is opened (M mutes and "
+                                               "unmutes while playing, and is remembered)."));
   parser.addOption(replay);
   parser.addOption(dumpAtResult);
+  parser.addOption(mute);
   // Each player may use either key set (or a controller) for the fighter the machine plays.
   const QCommandLineOption host(QStringLiteral("host"),
                                 QStringLiteral("Wait for a player to join over the network (UDP port PORT, %1 "
@@ -121,6 +125,7 @@ CommandLine readCommandLine(const QStringList& arguments) {
   }
   options.replay = parser.value(replay);
   options.dumpAtResult = parser.value(dumpAtResult);
+  options.mute = parser.isSet(mute);
   CommandLine result;
   result.run = options;
   return result;

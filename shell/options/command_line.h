@@ -26,6 +26,7 @@ struct LaunchOptions {
   QString replay;                       // --replay FILE: shows a recording instead of a game; empty: none
   QString dumpAtResult;                 // --dump-at-result FILE: the state at every result; empty: none
   std::optional<OnlineOptions> online;  // --host [PORT] or --join HOST[:PORT]; unset: a local game
+  bool mute = false;                    // --mute: no sound, no sound device opened
 };
 
 // The outcome of reading the command line: either the game runs with the
