@@ -10,6 +10,7 @@ source "$(dirname "$0")/x_server.sh"
 start_x_server
 start_window_manager
 # A settings folder of its own: no remembered zoom, and nothing remembered elsewhere.
+# Without sound (--mute): what the game says here is about the zoom alone.
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 
 size_of() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
@@ -42,7 +43,7 @@ expect_said() {
   fail "the game did not say '$1': $(cat "$work/game.log")"
 }
 
-start_game "$game" --scale 4
+start_game "$game" --mute --scale 4
 expect_size 1184x878 "--scale 4 on 1920 x 1080"
 expect_on_screen "--scale 4"
 expect_said '^vantorra: zoom 4 does not fit this display; zoom 2 instead$'
@@ -54,7 +55,7 @@ expect_on_screen "Ctrl+Plus at 2"
 [ "$(grep -c '^vantorra:' "$work/game.log")" = 2 ] || fail "more than one line a refusal: $(cat "$work/game.log")"
 stop_game
 
-start_game "$game"
+start_game "$game" --mute
 expect_size 592x439 "a start without --scale"
 framed "$window"
 sleep 0.3
