@@ -16,14 +16,16 @@ UdpTransport::UdpTransport(QObject* parent) : QObject(parent) {
   connect(&pollTimer_, &QTimer::timeout, this, &UdpTransport::poll);
   connect(&socket_, &QUdpSocket::readyRead, this, &UdpTransport::readPending);
   // Only a guest's socket is connected, so only a guest hears that nothing listens on the host's port.
-  connect(&socket_, &QUdpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
-    if (error == QAbstractSocket::ConnectionRefusedError &&
-        (!session_ || session_->state() == online::State::Synchronising)) {
-      emit failed(QStringLiteral("nothing answers on %1 (the port is closed)").arg(peerText()));
-    } else {
-      ++counters_.sendErrors;
-    }
-  });
+  connect(&socket_, &QUdpSocket::errorOccurred, this, &UdpTransport::socketError);
+}
+
+void UdpTransport::socketError(QAbstractSocket::SocketError error) {
+  if (error == QAbstractSocket::ConnectionRefusedError &&
+      (!session_ || session_->state() == online::State::Synchronising)) {
+    emit failed(QStringLiteral("nothing answers on %1 (the port is closed)").arg(peerText()));
+  } else {
+    ++counters_.sendErrors;
+  }
 }
 
 UdpTransport::~UdpTransport() { detach(); }
@@ -112,9 +114,7 @@ QString UdpTransport::peerText() const {
   return (v6 ? QLatin1Char('[') + address + QLatin1Char(']') : address) + QLatin1Char(':') + QString::number(peerPort_);
 }
 
-void UdpTransport::poll() {
-  if (session_) session_->poll(nowMs());
-}
+void UdpTransport::poll() { readPending(); }
 
 bool UdpTransport::fromPeer(const QHostAddress& address, std::uint16_t port) const {
   return peerAddress_ && port == peerPort_ && address.isEqual(*peerAddress_, QHostAddress::TolerantConversion);
@@ -122,15 +122,27 @@ bool UdpTransport::fromPeer(const QHostAddress& address, std::uint16_t port) con
 
 void UdpTransport::readPending() {
   if (session_) session_->poll(nowMs());
-  for (int n = 0; n < kMostReadsAWake && socket_.hasPendingDatagrams(); ++n) {
-    const QNetworkDatagram datagram = socket_.receiveDatagram();
+  const auto state = socket_.state();
+  if (state != QAbstractSocket::BoundState && state != QAbstractSocket::ConnectedState) return;
+  // Every poll reads, and reads without peeking: a peek eats the error that a datagram bounced off a
+  // closed port leaves, and Qt, finding no datagram behind a read notification, tells of no more
+  // datagrams until something reads. Waiting for readyRead alone, a guest could go deaf for good.
+  for (int n = 0; n < kMostReadsAWake; ++n) {
+    // A size given: without one Qt peeks first. One byte past the largest packet: a larger datagram is
+    // cut, and refused as malformed all the same.
+    const QNetworkDatagram datagram = socket_.receiveDatagram(online::kLargestPacket + 1);
+    if (!datagram.isValid()) {
+      // Nothing waits, or the error of a datagram that bounced off the guest's closed host port.
+      if (socket_.error() == QAbstractSocket::ConnectionRefusedError) socketError(socket_.error());
+      return;
+    }
     const QByteArray& data = datagram.data();
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(data.constData()),
                                               static_cast<std::size_t>(data.size()));
     feed(datagram.senderAddress(), static_cast<std::uint16_t>(datagram.senderPort()), bytes);
   }
-  // What is left waits for the next turn of the event loop, so a flood never starves the frames.
-  if (socket_.hasPendingDatagrams()) QTimer::singleShot(0, this, &UdpTransport::readPending);
+  // More may wait: the next turn of the event loop reads on, so a flood never starves the frames.
+  QTimer::singleShot(0, this, &UdpTransport::readPending);
 }
 
 void UdpTransport::feed(const QHostAddress& from, std::uint16_t port, std::span<const std::uint8_t> bytes) {

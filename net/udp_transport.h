@@ -70,6 +70,8 @@ class UdpTransport : public QObject, public online::Link {
 
  private:
   void readPending();
+  // Only a guest's socket is connected, so only a guest hears that nothing listens on the host's port.
+  void socketError(QAbstractSocket::SocketError error);
   void feed(const QHostAddress& from, std::uint16_t port, std::span<const std::uint8_t> bytes);
   void refuseAsFull(const QHostAddress& to, std::uint16_t port, std::span<const std::uint8_t> bytes);
   void poll();

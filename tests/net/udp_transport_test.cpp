@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QSignalSpy>
 #include <QUdpSocket>
+#include <memory>
 
 #include "net/version.h"
 
@@ -111,6 +112,31 @@ TEST(UdpTransportTest, DatagramsBeforeASessionIsAttachedAreDroppedAndCounted) {
   QUdpSocket stranger;
   stranger.writeDatagram(QByteArray("early"), QHostAddress::LocalHost, host.localPort());
   EXPECT_TRUE(eventually([&] { return host.counters().droppedForeign == 1; }));
+}
+
+// A connected socket that a closed port bounced a datagram off is readable with no datagram; Qt then
+// stops telling of the datagrams that follow. The guest's transport still reads them.
+TEST(UdpTransportTest, AGuestReadsWhatComesAfterItsPeersPortWasClosedForAWhile) {
+  application();
+  auto peer = std::make_unique<QUdpSocket>();
+  ASSERT_TRUE(peer->bind(QHostAddress::LocalHost, 0));
+  const std::uint16_t port = peer->localPort();
+  UdpTransport guest;
+  online::Settings settings = hostSettings();
+  settings.role = online::Role::Guest;
+  online::Session session(settings, guest);
+  QObject::connect(&guest, &UdpTransport::resolved, [&] { guest.attach(session); });
+  guest.join({"127.0.0.1", port});
+  ASSERT_TRUE(eventually([&] { return peer->hasPendingDatagrams(); })) << "no hello reached the peer";
+  // The peer's port closes; the guest's next hellos bounce off it.
+  peer.reset();
+  ASSERT_TRUE(eventually([&] { return guest.counters().sendErrors > 0; })) << "no hello bounced";
+  peer = std::make_unique<QUdpSocket>();
+  ASSERT_TRUE(peer->bind(QHostAddress::LocalHost, port));
+  const QByteArray junk("not a packet");
+  for (int i = 0; i < 3; ++i) peer->writeDatagram(junk, QHostAddress::LocalHost, guest.localPort());
+  EXPECT_TRUE(eventually([&] { return session.counters().droppedMalformed == 3; }))
+      << session.counters().droppedMalformed;
 }
 
 }  // namespace
