@@ -56,6 +56,9 @@ say() { echo "$(date +%T) $*" | tee -a "$log"; }
 # The game's files (recordings, the remembered zoom) stay in the scratch folder.
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# The sounds play to SDL's silent device: they are mixed all the same, and a machine without a sound
+# card is no warning.
+export SDL_AUDIODRIVER=dummy
 
 # The longest a round may take: the clock's 99 steps of 1.4 s, and 30 s to spare.
 longest_round_s=$((99 * 14 / 10 + 30))
