@@ -24,7 +24,7 @@ Clock::Clock() : queue_{Booking{kNever, 0, nullptr, std::numeric_limits<int>::ma
 void Clock::advance(VirtualTime step) {
   // A step never starts inside a tick, nor while one is held.
   if (halted_ || held_ || running_ != nullptr || step < 0 || step >= kNever - now_) return;
-  stepEnd_ = now_ + step;
+  stepEnd_ = deliverUntil_ = now_ + step;
   ++step_;
   runDueTicks();
 }
@@ -32,11 +32,12 @@ void Clock::advance(VirtualTime step) {
 void Clock::resume() {
   if (!held_ || running_ != nullptr) return;
   held_ = false;
+  if (!halted_) deliverUntil_ = stepEnd_;
   runDueTicks();
 }
 
 void Clock::runDueTicks() {
-  while (!halted_ && !held_ && queue_[ticked_].due <= stepEnd_) tick(queue_[ticked_++]);
+  while (queue_[ticked_].due <= deliverUntil_) tick(queue_[ticked_++]);
   settle();
   if (!halted_ && !held_) now_ = stepEnd_;
 }
@@ -99,6 +100,7 @@ void Clock::restore(VirtualTime now, bool halted, VirtualTime heldStepEnd) {
   // A held step comes back as a step of its own: no timer has ticked in it
   // until the timers say so.
   stepEnd_ = held_ ? heldStepEnd : now;
+  deliverUntil_ = held_ || halted_ ? kBeforeAllTime : stepEnd_;
   ++step_;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace vantorra::stage {
@@ -44,7 +45,10 @@ class Clock {
   // A handler that needs a person's answer holds the step: advance returns
   // once that handler is done, the step's later ticks not yet delivered, and
   // the clock stands still until resume runs the rest of the step.
-  void hold() { held_ = true; }
+  void hold() {
+    held_ = true;
+    deliverUntil_ = kBeforeAllTime;
+  }
   bool held() const { return held_; }
   void resume();
   // The end of the held step, and whether a timer has ticked in it: a
@@ -52,7 +56,10 @@ class Clock {
   VirtualTime heldStepEnd() const { return stepEnd_; }
   bool tickedInHeldStep(const Timer& timer) const;
   // After halt no further tick is delivered: the program has ended.
-  void halt() { halted_ = true; }
+  void halt() {
+    halted_ = true;
+    deliverUntil_ = kBeforeAllTime;
+  }
   bool halted() const { return halted_; }
   // For a snapshot being restored: the time, the end flag and a held step come
   // back and every pending tick is dropped; the timers then book theirs anew.
@@ -69,6 +76,8 @@ class Clock {
     bool operator<(const Booking& other) const { return due != other.due ? due < other.due : order < other.order; }
   };
 
+  static constexpr VirtualTime kBeforeAllTime = std::numeric_limits<VirtualTime>::min();
+
   // Called by each timer as the game is built: the array never grows on a tick.
   void enroll() { queue_.reserve(queue_.capacity() + 1); }
   // Books the timer's next tick, replacing the one it had.
@@ -84,6 +93,9 @@ class Clock {
 
   VirtualTime now_ = 0;
   VirtualTime stepEnd_ = 0;
+  // Ticks due up to here are delivered: the step's end, or before all time
+  // while the step is held or the clock halted.
+  VirtualTime deliverUntil_ = kBeforeAllTime;
   std::uint64_t step_ = 0;
   // By due time, then table order; the last booking never falls due.
   std::vector<Booking> queue_;
