@@ -60,6 +60,8 @@ struct MoveRow {
   bool runsFromLoad;    // its timer runs from the moment the fight screen loads
   bool resetStops;      // the round's reset stops its timer
   bool computerStarts;  // the computer's controller may start it
+  // What the move list calls a move a key sequence starts; empty for the rest.
+  std::string_view shownAs;
 };
 
 // The spin kick and the shock are left running by the round's reset: they
@@ -67,7 +69,7 @@ struct MoveRow {
 // keys start both float dashes on its other float pose (fight::SideConstants).
 // clang-format off
 inline constexpr MoveRow kMoves[] = {
-  // move               name             ms    family               first pose   shared ball   load   reset  computer
+  // move               name             ms    family               first pose   shared ball   load   reset  computer  shown as
   {Move::Punch,         "Punch",         51,   Family::BasicStrike, "",          false, false, false, true,  true},
   {Move::Kick,          "Kick",          400,  Family::BasicStrike, "",          false, false, false, true,  true},
   {Move::Cut,           "Cut",           266,  Family::BasicStrike, "",          false, false, false, true,  true},
@@ -78,20 +80,20 @@ inline constexpr MoveRow kMoves[] = {
   {Move::Fall,          "Fall",          200,  Family::Reaction,    "",          false, false, false, true,  false},
   {Move::Block,         "Block",         1000, Family::Reaction,    "Block",     false, false, false, true,  true},
   {Move::Power,         "Power",         100,  Family::Reaction,    "",          false, false, false, true,  true},
-  {Move::Grab,          "Grab",          225,  Family::Grapple,     "",          false, false, false, true,  true},
-  {Move::Throw,         "Throw",         250,  Family::Grapple,     "",          false, false, false, true,  true},
-  {Move::KickThrow,     "KickThrow",     252,  Family::Grapple,     "",          false, false, false, true,  true},
-  {Move::FloatForward,  "FloatForward",  25,   Family::FloatDash,   "Float1",    false, false, false, true,  true},
-  {Move::FloatBackward, "FloatBackward", 25,   Family::FloatDash,   "Float1",    false, false, false, true,  true},
-  {Move::Flip,          "Flip",          200,  Family::Acrobatic,   "",          false, false, false, true,  true},
-  {Move::SpinKick,      "SpinKick",      100,  Family::Acrobatic,   "SpinKick1", true,  false, false, false, true},
+  {Move::Grab,          "Grab",          225,  Family::Grapple,     "",          false, false, false, true,  true, "grab, then the super combo"},
+  {Move::Throw,         "Throw",         250,  Family::Grapple,     "",          false, false, false, true,  true, "throw"},
+  {Move::KickThrow,     "KickThrow",     252,  Family::Grapple,     "",          false, false, false, true,  true, "kick-throw, then the multi kick"},
+  {Move::FloatForward,  "FloatForward",  25,   Family::FloatDash,   "Float1",    false, false, false, true,  true, "float forward"},
+  {Move::FloatBackward, "FloatBackward", 25,   Family::FloatDash,   "Float1",    false, false, false, true,  true, "float back"},
+  {Move::Flip,          "Flip",          200,  Family::Acrobatic,   "",          false, false, false, true,  true, "flip"},
+  {Move::SpinKick,      "SpinKick",      100,  Family::Acrobatic,   "SpinKick1", true,  false, false, false, true, "spin kick"},
   {Move::MultiKick,     "MultiKick",     100,  Family::Acrobatic,   "",          false, false, false, true,  false},
-  {Move::FireBall,      "FireBall",      1000, Family::Projectile,  "",          false, false, false, true,  true},
+  {Move::FireBall,      "FireBall",      1000, Family::Projectile,  "",          false, false, false, true,  true, "fireball"},
   {Move::Projectile,    "Projectile",    2,    Family::Projectile,  "",          false, false, false, true,  false},
-  {Move::Ball,          "Ball",          50,   Family::Projectile,  "Fire",      false, true,  false, true,  true},
-  {Move::Shock,         "Shock",         50,   Family::Shock,       "Shock1",    false, false, false, false, true},
-  {Move::SuperSlash,    "SuperSlash",    300,  Family::SuperMove,   "",          false, false, false, true,  true},
-  {Move::SuperSpin,     "SuperSpin",     1,    Family::SuperMove,   "Spin1",     true,  false, false, true,  true},
+  {Move::Ball,          "Ball",          50,   Family::Projectile,  "Fire",      false, true,  false, true,  true, "thrown ball"},
+  {Move::Shock,         "Shock",         50,   Family::Shock,       "Shock1",    false, false, false, false, true, "shock"},
+  {Move::SuperSlash,    "SuperSlash",    300,  Family::SuperMove,   "",          false, false, false, true,  true, "super slash"},
+  {Move::SuperSpin,     "SuperSpin",     1,    Family::SuperMove,   "Spin1",     true,  false, false, true,  true, "super spin"},
   {Move::SuperCombo,    "SuperCombo",    1,    Family::SuperMove,   "",          false, false, false, true,  false},
   {Move::Tornado,       "Tornado",       100,  Family::Tornado,     "",          false, false, true,  false, false},
 };

@@ -15,10 +15,10 @@ Keyboard::Player Keyboard::makePlayer(const fight::Side& side, const KeySet& key
                                  MoveStarter(side, row.standing),
                                  MoveStarter(side, row.ducking)};
   }
-  player.block = MoveStarter(side, Move::Block);
-  player.power = MoveStarter(side, Move::Power);
-  player.floatBackward = MoveStarter(side, Move::FloatBackward, side.floatStartPose);
-  player.floatForward = MoveStarter(side, Move::FloatForward, side.floatStartPose);
+  player.block = MoveStarter(side, kBlockKey.standing);
+  player.power = MoveStarter(side, kPowerKey.standing);
+  player.floatBackward = MoveStarter(side, kBlockKey.special, side.floatStartPose);
+  player.floatForward = MoveStarter(side, kPowerKey.special, side.floatStartPose);
   return player;
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 
 #include "catalogue/keys.h"
 
@@ -19,6 +20,11 @@ inline constexpr KeySet kPlayer1Keys{keys::kLeft, keys::kRight, keys::kDown,   k
 inline constexpr KeySet kPlayer2Keys{keys::letter('D'), keys::letter('A'), keys::letter('S'),
                                      keys::letter('R'), keys::letter('F'), keys::letter('T'),
                                      keys::letter('G'), keys::letter('V'), keys::letter('B')};
+
+// What the move list calls each role, in the order of KeyRole.
+inline constexpr std::array<std::string_view, static_cast<int>(KeyRole::Count)> kRoleNames{
+    "back", "forward", "down", "punch", "cut", "weak kick", "strong kick", "block", "power up"};
+constexpr std::string_view nameOf(KeyRole role) { return kRoleNames[static_cast<int>(role)]; }
 
 inline std::optional<KeyRole> roleOf(const KeySet& keys, int keyCode) {
   for (int i = 0; i < static_cast<int>(KeyRole::Count); ++i) {

@@ -133,7 +133,12 @@ bool Shell::windowKey(WindowKey key, bool repeat) {
         if (onMutedChanged) onMutedChanged(speaker_->muted());
       }
       return true;
-    case WindowKey::MoveList: return false;
+    case WindowKey::MoveList:
+      if (!repeat) {
+        if (!moveList_) moveList_ = std::make_unique<MoveListWindow>();
+        moveList_->toggleBeside(fightShows ? static_cast<QWidget&>(windows_.fight()) : windows_.title());
+      }
+      return true;
   }
   return false;
 }
@@ -224,6 +229,7 @@ void Shell::endProgram() {
   session_.programEnded();
   loop_.stop();
   windows_.close();
+  if (moveList_) moveList_->hide();
   QCoreApplication::exit(0);
 }
 

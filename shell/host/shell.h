@@ -13,6 +13,7 @@
 #include "shell/sound/fight_watch.h"
 #include "shell/sound/speaker.h"
 #include "shell/view/game_windows.h"
+#include "shell/view/move_list_window.h"
 #include "stage/platform.h"
 
 namespace vantorra::shell {
@@ -61,6 +62,9 @@ class Shell : public stage::Platform {
   // Told when the player mutes or unmutes the sound with M.
   std::function<void(bool)> onMutedChanged;
 
+  // The move list (F1), or null before it was first opened.
+  MoveListWindow* moveList() const { return moveList_.get(); }
+
   // Ends the game as a window's close box does: a signal to stop, a window lost.
   void close();
 
@@ -103,6 +107,7 @@ class Shell : public stage::Platform {
   WindowKeys windowKeys_;
   FightWatch fightWatch_;
   std::unique_ptr<Speaker> speaker_;
+  std::unique_ptr<MoveListWindow> moveList_;
   bool ended_ = false;
   bool paused_ = false;
 };

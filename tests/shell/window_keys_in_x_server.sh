@@ -4,9 +4,10 @@
 # then played to a knock-out, and the runner plays its recording to the state
 # the window had at the result, so the pause left nothing in the recording.
 # On the title screen Return starts the next round and, in a second game,
-# Escape ends the program with status 0.
+# Escape ends the program with status 0. F1 shows the move list beside the game.
 # Usage: window_keys_in_x_server.sh VANTORRA VANTORRA_SIM [SHOTS_DIR]
 game=$1 sim=$2 shots=${3:-}
+screen_size=1920x1080  # room for the move list beside the game
 source "$(dirname "$0")/x_server.sh"
 start_x_server
 export XDG_DATA_HOME="$work/data"
@@ -59,6 +60,24 @@ clock_shot "$work/clicked.png"
 same "$work/escaped.png" "$work/clicked.png" && fail "a click did not resume the pause of Escape"
 echo "Escape paused and a click resumed"
 
+# F1 shows the move list beside the game, which goes on hearing the keys; F1 again hides it.
+xdotool key F1
+shows '^Vantorra - moves$' || fail "F1 showed no move list"
+list=$(xdotool search --onlyvisible --name '^Vantorra - moves$' | head -1)
+read -r list_x list_y < <(window_at "$list")
+[ "$list_x" -ge $((x + 592)) ] || fail "the move list at $list_x,$list_y lies over the fight window at $x,$y"
+[ -n "$shots" ] && import -window root "$shots/move-list.png"
+fighters() { import -window root -crop "592x80+$x+$((y + 250))" +repage "$1" || fail "no screenshot"; }
+fighters "$work/before-walk.png"
+xdotool key --delay 80 Right Right Right Right Right
+sleep 0.3
+fighters "$work/after-walk.png"
+same "$work/before-walk.png" "$work/after-walk.png" && fail "the keys did not reach the game beside the move list"
+xdotool key F1
+sleep 0.5
+xdotool search --onlyvisible --name '^Vantorra - moves$' >/dev/null && fail "F1 did not hide the move list"
+echo "F1 showed the move list beside the game, the keys went on reaching the game, F1 hid it"
+
 # 2. The round to a knock-out; its recording leaves the pauses out.
 knock_out_until test -s "$dump"
 played_ms=$(($(ms_now) - started))
@@ -99,4 +118,4 @@ xdotool key Escape
 wait_for_game_end "Escape on the title screen"
 [ "$game_status" = 0 ] || fail "Escape on the title screen: exit status $game_status: $(cat "$work/game.log")"
 echo "Escape on the title screen ended the game with status 0"
-echo "4 passed, 0 failed"
+echo "5 passed, 0 failed"

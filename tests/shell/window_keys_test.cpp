@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "control/move_list.h"
 #include "shell/session/replay_script.h"
 #include "shell_fixture.h"
 
@@ -145,6 +146,32 @@ TEST_F(WindowKeysInTheShell, TheTitleScreenDoesNotPause) {
   EXPECT_FALSE(shell().paused());
   shell().setPaused(true);
   EXPECT_FALSE(shell().paused());
+}
+
+TEST_F(WindowKeysInTheShell, F1OpensTheMoveListWithEveryKeyAndSequenceAndClosesIt) {
+  QLineEdit* receiver = shell().fightWindow().keyReceiver();
+  std::vector<int> downs;
+  fight().get<stage::TextBox>("KeyEnterText").onKeyDown = [&downs](int code, int) { downs.push_back(code); };
+  sendKey(receiver, Qt::Key_F1);
+  ASSERT_NE(shell().moveList(), nullptr);
+  EXPECT_TRUE(shell().moveList()->isVisible());
+  EXPECT_TRUE(downs.empty());  // the game never hears F1
+  const auto* label = shell().moveList()->findChild<QLabel*>(QStringLiteral("MoveList"));
+  ASSERT_NE(label, nullptr);
+  const QString text = label->text();
+  for (const control::ListedMove& move : control::sequenceMoves()) {
+    for (const std::string& cell :
+         {std::string(catalogue::rowOf(move.move).shownAs), control::rolesOf(move),
+          control::keysOf(move, control::kPlayer1Keys), control::keysOf(move, control::kPlayer2Keys)}) {
+      EXPECT_TRUE(text.contains(QString::fromStdString(cell).toHtmlEscaped())) << cell;
+    }
+  }
+  EXPECT_EQ(text.count(QStringLiteral("full bar")), 4);
+  for (const char* key : {"Page Down", "Insert", "<td>B</td>", "power up"})
+    EXPECT_TRUE(text.contains(QLatin1String(key))) << key;
+  sendKey(receiver, Qt::Key_F1, Qt::NoModifier, false);
+  sendKey(receiver, Qt::Key_F1);
+  EXPECT_FALSE(shell().moveList()->isVisible());
 }
 
 TEST(ReplayTitle, SaysWhichRoundIsShownAndWhenTheReplayHasEnded) {
