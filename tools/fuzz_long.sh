@@ -41,7 +41,9 @@ whole_number() { [[ $2 =~ ^[0-9]+$ ]] || { echo "fuzz_long: $1 must be a whole n
 whole_number "-t" "$seconds"
 whole_number "-j" "$jobs"
 whole_number "-p" "$packet_percent"
-if [ $# -ne 0 ] || [ "$jobs" -lt 1 ] || [ "$packet_percent" -gt 100 ]; then usage >&2; exit 2; fi
+[ "$jobs" -ge 1 ] || { echo "fuzz_long: -j must be 1 or more" >&2; exit 2; }
+[ "$packet_percent" -le 100 ] || { echo "fuzz_long: -p must be 0 to 100" >&2; exit 2; }
+if [ $# -ne 0 ]; then usage >&2; exit 2; fi
 case $(realpath -m "$corpus_root")/ in
   "$repo"/*) echo "fuzz_long: keep the corpus outside the repo, not in $corpus_root" >&2; exit 2 ;;
 esac
@@ -87,7 +89,8 @@ fuzz() {
     fi
     echo "  inputs kept: $(find "$corpus" -type f | wc -l) in $corpus"
     echo "  new crash, timeout and leak inputs: $(($(find "$artifacts" -type f | wc -l) - found_before)) in $artifacts"
-    echo "  peak memory: $(awk 'NF {printf "%d MB", $1 / 1024}' "$logs/$name.peak")"
+    # The last line: before it, time notes a status other than 0.
+    echo "  peak memory: $(tail -n 1 "$logs/$name.peak" | awk '{printf "%d MB", $1 / 1024}')"
   } >"$logs/$name.summary"
 }
 
