@@ -41,6 +41,7 @@ whole_number() { [[ $2 =~ ^[0-9]+$ ]] || { echo "fuzz_long: $1 must be a whole n
 whole_number "-t" "$seconds"
 whole_number "-j" "$jobs"
 whole_number "-p" "$packet_percent"
+[ "$seconds" -ge 1 ] || { echo "fuzz_long: -t must be 1 or more" >&2; exit 2; }
 [ "$jobs" -ge 1 ] || { echo "fuzz_long: -j must be 1 or more" >&2; exit 2; }
 [ "$packet_percent" -le 100 ] || { echo "fuzz_long: -p must be 0 to 100" >&2; exit 2; }
 if [ $# -ne 0 ]; then usage >&2; exit 2; fi
