@@ -20,6 +20,17 @@ struct Acknowledgements {
   std::array<bool, 2> given{};
 };
 
+// The input without the events whose bits are set.
+Input without(const Input& input, std::uint16_t events) {
+  if (events == 0) return input;
+  Input kept;
+  kept.acknowledged = input.acknowledged;
+  for (int i = 0; i < input.count; ++i) {
+    if (!(events & (1u << i))) kept.add(input.events[i]);
+  }
+  return kept;
+}
+
 std::string dumpOf(const stage::Snapshot& snapshot) {
   stage::QuietPlatform platform;
   game::Game scratch(platform);
@@ -45,8 +56,10 @@ struct Session::Impl {
   std::array<Input, kInputsKept> localInputs;
   std::array<Input, kInputsKept> remoteInputs;
   std::array<bool, kInputsKept> acknowledgedIn{};  // both acknowledgements completed in that frame
-  std::int64_t localScheduled = 0;                 // local inputs are set for the frames before this one
-  std::int64_t remoteReceived = 0;                 // the peer's inputs are known for the frames before this one
+  // Each player's clicks (a bit for each event) that found their button's screen hidden in that frame.
+  std::array<std::array<std::uint16_t, 2>, kInputsKept> unheardClicks{};
+  std::int64_t localScheduled = 0;  // local inputs are set for the frames before this one
+  std::int64_t remoteReceived = 0;  // the peer's inputs are known for the frames before this one
   std::int64_t firstMispredicted = -1;
   std::int64_t confirmedReported = 0;
   Input pendingLocal;  // what the local player did while this side waited
@@ -436,17 +449,26 @@ void Session::simulate(std::int64_t f) {
     m.acknowledgements = {};
   }
   m.acknowledgedIn[f % kInputsKept] = acknowledged;
-  for (const Input* input : {&player1, &player2}) {
-    for (int i = 0; i < input->count; ++i) {
-      const Event& event = input->events[i];
+  std::array<std::uint16_t, 2>& unheard = m.unheardClicks[f % kInputsKept];
+  unheard = {};
+  for (int player = 0; player < 2; ++player) {
+    const Input& input = player == 0 ? player1 : player2;
+    for (int i = 0; i < input.count; ++i) {
+      const Event& event = input.events[i];
       switch (event.kind) {
         case Event::Kind::KeyDown: stage.keyDown(event.value); break;
         case Event::Kind::KeyUp: stage.keyUp(event.value); break;
         case Event::Kind::Click: {
+          // The other player may have left the screen this click was meant for: it does nothing then.
           const std::string_view name = objectName(static_cast<Button>(event.value));
+          bool heard = false;
           for (stage::Screen* screen : {&stage.fight(), &stage.title()}) {
-            if (auto* button = dynamic_cast<stage::CommandButton*>(screen->find(name))) stage.click(*button);
+            auto* button = dynamic_cast<stage::CommandButton*>(screen->find(name));
+            if (button == nullptr || !screen->visible()) continue;
+            stage.click(*button);
+            heard = true;
           }
+          if (!heard) unheard[player] |= static_cast<std::uint16_t>(1u << i);
           break;
         }
       }
@@ -486,7 +508,9 @@ void Session::confirmFrames() {
     const Input& local = m.localInputs[f % kInputsKept];
     const Input& remote = m.remoteInputs[f % kInputsKept];
     const bool host = localPlayer() == Player::One;
-    m.confirmed.push_back({f, host ? local : remote, host ? remote : local, m.acknowledgedIn[f % kInputsKept]});
+    const auto& unheard = m.unheardClicks[f % kInputsKept];
+    m.confirmed.push_back({f, without(host ? local : remote, unheard[0]), without(host ? remote : local, unheard[1]),
+                           m.acknowledgedIn[f % kInputsKept]});
   }
   while (m.nextChecksumFrame <= upTo && state_ != State::Ended) {
     const std::int64_t f = m.nextChecksumFrame;

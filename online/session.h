@@ -82,7 +82,9 @@ struct LinkQuality {
 
 // Both players' inputs of one frame, once both are certain: what a recording keeps.
 // Keys are already the players' own (Player 2's letters, Player 1's arrows);
-// acknowledged tells that the waiting result was acknowledged by both at this frame.
+// a click that found its button's screen hidden (the other player had left
+// it first) did nothing and is left out. acknowledged tells that the waiting
+// result was acknowledged by both at the start of this frame, before its inputs.
 struct ConfirmedFrame {
   std::int64_t frame = 0;
   Input player1;

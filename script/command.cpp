@@ -12,8 +12,11 @@ namespace {
 
 // The words of every command, in the order of the Command alternatives.
 constexpr std::array<std::string_view, std::variant_size_v<Command>> kWords{
-    "",    "wait", "frames", "step",   "keydown", "keyup", "key",     "click",
-    "rnd", "set",  "pose",   "expect", "print",   "save",  "restore", "dump"};
+    "",    "wait", "frames", "step",  "keydown", "keyup",   "key",  "click",      "rnd",
+    "set", "pose", "expect", "print", "save",    "restore", "dump", "acknowledge"};
+
+constexpr std::string_view kAcknowledgeLater = "later";
+constexpr std::string_view kAcknowledgeAtOnce = "at-once";
 
 std::vector<std::string> words(const std::string& text) {
   std::vector<std::string> result;
@@ -136,6 +139,13 @@ Command commandOf(const std::string& text) {
     a.need(0);
     return Dump{};
   }
+  if (command == "acknowledge") {
+    if (a.count() == 0) return Acknowledge{};
+    a.need(1);
+    if (a[0] == kAcknowledgeLater) return Acknowledge{Acknowledge::When::Later};
+    if (a[0] == kAcknowledgeAtOnce) return Acknowledge{Acknowledge::When::AtOnce};
+    Arguments::fail("acknowledge takes nothing, later or at-once: " + echoed(a[0]));
+  }
   Arguments::fail("unknown command: " + echoed(command));
 }
 
@@ -194,6 +204,10 @@ std::string written(const Command& command) {
                  [&](const Save& c) { add(c.name); },
                  [&](const Restore& c) { add(c.name); },
                  [](const Dump&) {},
+                 [&](const Acknowledge& c) {
+                   if (c.when == Acknowledge::When::Later) add(kAcknowledgeLater);
+                   if (c.when == Acknowledge::When::AtOnce) add(kAcknowledgeAtOnce);
+                 },
              },
              command);
   return line;

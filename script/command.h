@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,9 +82,19 @@ struct Restore {
 struct Dump {
   bool operator==(const Dump&) const = default;
 };
+// A result waits until it is acknowledged. By default whoever plays a script
+// acknowledges each result the moment it comes; after `acknowledge later`
+// a result waits for the script's own `acknowledge` (frames pass meanwhile,
+// the game standing still, as in an online match where the next round starts
+// only when both players have closed the box); `acknowledge at-once` goes back.
+struct Acknowledge {
+  enum class When : std::uint8_t { Now, Later, AtOnce };
+  When when = When::Now;
+  bool operator==(const Acknowledge&) const = default;
+};
 
 using Command = std::variant<Blank, Wait, Frames, Step, KeyDown, KeyUp, Key, Click, Rnd, Set, Pose, Expect, Print, Save,
-                             Restore, Dump>;
+                             Restore, Dump, Acknowledge>;
 
 // One lambda for each kind of command, as one visitor for std::visit.
 template <class... Ts>

@@ -20,9 +20,9 @@ namespace {
 constexpr const char* kUsage =
     "usage: vantorra-sim [FILE]\n"
     "       vantorra-sim --soak ROUNDS [--seed S] [--step MS|frame]\n"
-    "       vantorra-sim --host PORT SCRIPT [--checksums FILE] [--no-port-mapping]\n"
+    "       vantorra-sim --host PORT SCRIPT [--checksums FILE] [--record FILE] [--no-port-mapping]\n"
     "                    (an online match: asks the router to forward PORT, waits for a guest, plays Player 1)\n"
-    "       vantorra-sim --join HOST:PORT SCRIPT [--checksums FILE] (joins a host, plays Player 2)\n";
+    "       vantorra-sim --join HOST:PORT SCRIPT [--checksums FILE] [--record FILE] (joins a host, plays Player 2)\n";
 
 // --soak ROUNDS [--seed S] [--step MS|frame]: computer against computer.
 int soakCommand(int argc, char** argv) {
@@ -56,8 +56,8 @@ int soakCommand(int argc, char** argv) {
   return report.clean() ? 0 : 1;
 }
 
-// --host PORT SCRIPT [--checksums FILE] [--no-port-mapping], --join HOST:PORT SCRIPT [--checksums FILE]: one side
-// of an online match.
+// --host PORT SCRIPT [--checksums FILE] [--record FILE] [--no-port-mapping], --join HOST:PORT SCRIPT
+// [--checksums FILE] [--record FILE]: one side of an online match.
 int matchCommand(int argc, char** argv) {
   auto fail = [](const std::string& message) {
     std::cerr << "vantorra-sim: " << message << '\n' << kUsage;
@@ -76,10 +76,17 @@ int matchCommand(int argc, char** argv) {
   }
   if (words.size() < 2)
     return fail(std::string(option) + " takes " + (option == "--host" ? "PORT" : "HOST:PORT") + " and SCRIPT");
-  if (words.size() > 2) {
-    if (std::strcmp(words[2], "--checksums") != 0) return fail("unknown option: " + vantorra::script::echoed(words[2]));
-    if (words.size() != 4 || words[3][0] == '\0') return fail("--checksums takes one file name");
-    options.checksumsPath = words[3];
+  // Each file option once, with its one file name.
+  for (std::size_t i = 2; i < words.size(); i += 2) {
+    const std::string_view name = words[i];
+    if (name != "--checksums" && name != "--record") {
+      if (i > 2) return fail(std::string(words[i - 2]) + " takes one file name, once");
+      return fail("unknown option: " + vantorra::script::echoed(words[i]));
+    }
+    std::string& path = name == "--checksums" ? options.checksumsPath : options.recordPath;
+    if (i + 1 >= words.size() || words[i + 1][0] == '\0' || !path.empty())
+      return fail(std::string(name) + " takes one file name, once");
+    path = words[i + 1];
   }
   options.scriptPath = words[1];
   if (options.hosting) {

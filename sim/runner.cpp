@@ -107,8 +107,9 @@ void Runner::advance(long long ms) {
 void Runner::takeStep(stage::VirtualTime step) {
   stage::Stage& stage = game_->stage();
   stage.advance(step);
-  // The runner's message box is closed the moment it opens; the step then goes on.
-  while (stage.messageWaiting()) stage.acknowledge();
+  // The runner's message box is closed the moment it opens, and the step goes on, unless the script
+  // acknowledges its results itself: the step then waits, and the frames after it pass with the game held.
+  while (!acknowledgeLater_ && stage.messageWaiting()) stage.acknowledge();
 }
 
 void Runner::click(const std::string& name) {
@@ -116,6 +117,22 @@ void Runner::click(const std::string& name) {
   if (log_.ended) return;  // nothing reaches the game once it has ended
   if (!target.screen().visible()) throw ScriptError{"the screen of " + echoed(name) + " is hidden"};
   game_->stage().click(target);
+}
+
+void Runner::acknowledge(const script::Acknowledge& acknowledge) {
+  switch (acknowledge.when) {
+    case script::Acknowledge::When::Later: acknowledgeLater_ = true; return;
+    case script::Acknowledge::When::AtOnce:
+      acknowledgeLater_ = false;
+      // A result that waits now goes at once too, as it would have had it come from here on.
+      while (game_->stage().messageWaiting()) game_->stage().acknowledge();
+      return;
+    case script::Acknowledge::When::Now: break;
+  }
+  stage::Stage& stage = game_->stage();
+  if (!stage.messageWaiting()) throw ScriptError{"no result waits to be acknowledged"};
+  // One result: another announced in the rest of its step waits for the next acknowledge.
+  stage.acknowledge();
 }
 
 void Runner::expect(const script::Expect& expect) {
@@ -176,6 +193,7 @@ void Runner::execute(const script::Command& command) {
                  [&](const script::Dump&) {
                    for (const std::string& name : readable_.names()) out_ << name << '=' << readOrFail(name) << '\n';
                  },
+                 [&](const script::Acknowledge& c) { acknowledge(c); },
              },
              command);
 }

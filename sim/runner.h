@@ -35,6 +35,7 @@ class Runner {
   void advance(long long ms);
   void takeStep(stage::VirtualTime step);
   void click(const std::string& name);
+  void acknowledge(const script::Acknowledge& acknowledge);
   void expect(const script::Expect& expect);
   std::string readOrFail(const std::string& name) const;
   template <class T>
@@ -49,6 +50,7 @@ class Runner {
   std::map<std::string, std::string, std::less<>> atMessageBox_;
   std::map<std::string, stage::Snapshot, std::less<>> snapshots_;
   stage::VirtualTime step_ = stage::kUnitsPerMs;
+  bool acknowledgeLater_ = false;  // results wait for the script's acknowledge lines
   int lineNumber_ = 0;
   bool failed_ = false;
 };

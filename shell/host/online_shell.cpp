@@ -13,7 +13,6 @@
 #include "net/stop_signals.h"
 #include "net/version.h"
 #include "portmap/upnp_gateway.h"
-#include "script/command.h"
 #include "shell/session/recording_folder.h"
 
 namespace vantorra::shell {
@@ -211,29 +210,7 @@ void OnlineShell::showStatus() {
 }
 
 void OnlineShell::recordConfirmed() {
-  for (const online::ConfirmedFrame& confirmed : session_->takeConfirmed()) {
-    std::string lines;
-    for (const online::Input* input : {&confirmed.player1, &confirmed.player2}) {
-      for (int i = 0; i < input->count; ++i) {
-        const online::Event& event = input->events[i];
-        script::Command command;
-        switch (event.kind) {
-          case online::Event::Kind::KeyDown: command = script::KeyDown{event.value}; break;
-          case online::Event::Kind::KeyUp: command = script::KeyUp{event.value}; break;
-          case online::Event::Kind::Click:
-            command = script::Click{std::string(online::objectName(online::Button(event.value)))};
-            break;
-        }
-        lines += script::written(command) + '\n';
-      }
-    }
-    if (!lines.empty() && unrecordedFrames_ > 0) {
-      recording_ += script::written(script::Frames{unrecordedFrames_}) + '\n';
-      unrecordedFrames_ = 0;
-    }
-    recording_ += lines;
-    ++unrecordedFrames_;
-  }
+  for (const online::ConfirmedFrame& confirmed : session_->takeConfirmed()) recording_.add(confirmed);
 }
 
 void OnlineShell::ended() {
@@ -260,8 +237,7 @@ void OnlineShell::saveDesync() {
   QDir().mkpath(folder);
   const QString stem = folder + QLatin1Char('/') + QString::number(QDateTime::currentMSecsSinceEpoch());
   std::vector<std::string> saved;
-  writeFile(stem + QStringLiteral("-match.sim"), recording_ + script::written(script::Frames{unrecordedFrames_}) + '\n',
-            saved);
+  writeFile(stem + QStringLiteral("-match.sim"), recording_.script(), saved);
   if (const auto& report = session_->desync()) {
     writeFile(stem + QStringLiteral("-last-agreed-frame-%1.txt").arg(report->lastAgreedFrame), report->lastAgreedDump,
               saved);
@@ -277,10 +253,9 @@ void OnlineShell::finish(MatchOutcome outcome) {
   outcome.savedFiles = std::move(outcome_.savedFiles);
   outcome_ = std::move(outcome);
   // An online match is kept like a local round, both players' inputs in it.
-  if (started_ && !recording_.empty()) {
+  if (started_ && recording_.frames() > 0) {
     QString error;
-    const std::string script = recording_ + script::written(script::Frames{unrecordedFrames_}) + '\n';
-    if (RecordingFolder(defaultRecordingFolder()).save(script, error).isEmpty())
+    if (RecordingFolder(defaultRecordingFolder()).save(recording_.script(), error).isEmpty())
       std::cerr << "vantorra: the match is not recorded: " << error.toStdString() << '\n';
   }
   loop_.stop();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "net/udp_transport.h"
+#include "online/match_recording.h"
 #include "online/session.h"
 #include "portmap/port_mapping.h"
 #include "shell/host/host_loop.h"
@@ -69,10 +70,9 @@ class OnlineShell {
   InputPath input_;
   int zoom_ = 1;
   std::vector<online::Button> clicks_;
-  bool acknowledging_ = false;  // the player closed the result box; the ack goes with the next frame
-  bool acknowledged_ = false;   // for the result that waits now
-  std::string recording_;       // the confirmed frames as a runner script
-  std::int64_t unrecordedFrames_ = 0;
+  bool acknowledging_ = false;        // the player closed the result box; the ack goes with the next frame
+  bool acknowledged_ = false;         // for the result that waits now
+  online::MatchRecording recording_;  // the confirmed frames
   bool started_ = false;
   bool finished_ = false;
   MatchOutcome outcome_;

@@ -165,7 +165,30 @@ void Shell::step() {
   if (speaker_ && !session_.playingAhead()) {
     for (Cue cue : cues) speaker_->play(cue);
   }
-  if (game_.stage().messageWaiting()) resultWaits();
+  session_.stepped();
+  if (game_.stage().messageWaiting() && !session_.resultsWaitForRecording()) resultWaits();
+}
+
+void Shell::replayFrames() {
+  for (int steps = loop_.stepsDue(); steps > 0 && !game_.stage().ended(); --steps) {
+    session_.playDueInput();
+    if (session_.replayOver()) break;
+    step();
+  }
+  session_.playDueInput();
+  showRecordedResult();
+}
+
+void Shell::showRecordedResult() {
+  const stage::Stage& stage = game_.stage();
+  if (!stage.messageWaiting()) {
+    recordedResultShown_ = false;
+    if (ResultBox* box = windows_.resultBox()) box->close();
+    return;
+  }
+  if (recordedResultShown_) return;
+  recordedResultShown_ = true;
+  windows_.showResult(stage.waitingMessage(), [] {});
 }
 
 void Shell::resultWaits() {
@@ -199,7 +222,9 @@ void Shell::acknowledge() {
 void Shell::frame() {
   input_.poll();
   followReplay();
-  if (paused_ || !gameListening()) {
+  if (session_.resultsWaitForRecording() && !paused_) {
+    replayFrames();
+  } else if (paused_ || !gameListening()) {
     loop_.standStill();
   } else {
     for (int steps = loop_.stepsDue(); steps > 0 && !game_.stage().ended() && gameListening(); --steps) {

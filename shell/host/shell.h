@@ -83,6 +83,10 @@ class Shell : public stage::Platform {
  private:
   void frame();
   void step();
+  // A recording whose results wait for its acknowledge lines plays on while one shows, as the match did.
+  void replayFrames();
+  // Its result box opens and closes with the result; OK only closes the box.
+  void showRecordedResult();
   // The step that decided a round is held: its recording is saved and the result shown.
   void resultWaits();
   // The player closed the result box: the game goes on.
@@ -108,6 +112,7 @@ class Shell : public stage::Platform {
   FightWatch fightWatch_;
   std::unique_ptr<Speaker> speaker_;
   std::unique_ptr<MoveListWindow> moveList_;
+  bool recordedResultShown_ = false;
   bool ended_ = false;
   bool paused_ = false;
 };

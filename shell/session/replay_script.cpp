@@ -74,8 +74,14 @@ std::variant<ReplayScript, std::string> readReplay(std::string_view text) {
     } else if (const auto* click = std::get_if<script::Click>(&command)) {
       at(ReplayEvent::Kind::Click, 0, click->button);
       if (click->button == kFightButton) replay.roundStart = replay.events.size();
+    } else if (const auto* acknowledge = std::get_if<script::Acknowledge>(&command)) {
+      switch (acknowledge->when) {
+        case script::Acknowledge::When::Now: at(ReplayEvent::Kind::Acknowledge, 0); break;
+        case script::Acknowledge::When::Later: at(ReplayEvent::Kind::ResultsWaitForRecording, 0); break;
+        case script::Acknowledge::When::AtOnce: at(ReplayEvent::Kind::ResultsGoAtOnce, 0); break;
+      }
     } else if (!std::holds_alternative<script::Blank>(command)) {
-      return script::atLine(line, "the window replays frames, keydown, keyup, key and click, not " +
+      return script::atLine(line, "the window replays frames, keydown, keyup, key, click and acknowledge, not " +
                                       std::string(script::wordOf(command)));
     }
   }

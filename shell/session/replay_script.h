@@ -11,7 +11,10 @@ namespace vantorra::shell {
 // A recording read back for the window: its keys and clicks, each at the
 // window frame (counted from launch) before which the game receives it.
 struct ReplayEvent {
-  enum class Kind { KeyDown, KeyUp, Click };
+  // Acknowledge closes the waiting result; from ResultsWaitForRecording on a
+  // result waits for it, frames passing meanwhile (as in an online match),
+  // and from ResultsGoAtOnce on a result goes the moment it comes.
+  enum class Kind { KeyDown, KeyUp, Click, Acknowledge, ResultsWaitForRecording, ResultsGoAtOnce };
   std::int64_t frame;
   Kind kind;
   int keyCode = 0;
@@ -37,7 +40,7 @@ inline constexpr std::string_view kExitButton = "End";
 // Reads a recording. A script the runner refuses is refused with the runner's
 // own "line N: ..." message (a malformed line, a click on no button of the
 // game's screens); then a line the window cannot show is refused: the window
-// shows frames, keydown, keyup, key, click and comments.
+// shows frames, keydown, keyup, key, click, acknowledge and comments.
 std::variant<ReplayScript, std::string> readReplay(std::string_view text);
 
 // Reads a recording's file as the runner reads a script: a path that names no

@@ -49,7 +49,7 @@ void Session::play(std::size_t until, const std::function<void()>& step) {
   stage::Stage& stage = game_.stage();
   while (replayNext_ < until && !stage.ended()) {
     const ReplayEvent& event = replay_->events[replayNext_];
-    if (event.frame > frameNumber()) {
+    if (event.frame > framesStepped_) {
       if (!step) return;
       step();
       continue;
@@ -75,12 +75,19 @@ void Session::play(std::size_t until, const std::function<void()>& step) {
           }
         }
         break;
+      // Nothing, where no result waits: a recording that no longer fits the game plays on as it can.
+      case ReplayEvent::Kind::Acknowledge: stage.acknowledge(); break;
+      case ReplayEvent::Kind::ResultsWaitForRecording: resultsWaitForRecording_ = true; break;
+      case ReplayEvent::Kind::ResultsGoAtOnce:
+        resultsWaitForRecording_ = false;
+        while (stage.messageWaiting()) stage.acknowledge();
+        break;
     }
   }
 }
 
 bool Session::replayOver() const {
-  return replay_ && replayNext_ == replay_->events.size() && now() >= replay_->endFrame * stage::kUnitsPerFrame;
+  return replay_ && replayNext_ == replay_->events.size() && framesStepped_ >= replay_->endFrame;
 }
 
 }  // namespace vantorra::shell

@@ -56,10 +56,14 @@ class Session {
   void playDueInput();
   // The recording has been played to its end.
   bool replayOver() const;
+  // The host stepped the game one frame.
+  void stepped() { ++framesStepped_; }
+  // The recording's results wait for its own acknowledge lines (a recorded
+  // online match): frames go on while one shows, the game standing still.
+  bool resultsWaitForRecording() const { return replaying() && resultsWaitForRecording_; }
 
  private:
   stage::VirtualTime now() const { return game_.stage().clock().now(); }
-  std::int64_t frameNumber() const { return now() / stage::kUnitsPerFrame; }
   void play(std::size_t until, const std::function<void()>& step);
   void writeDump();
 
@@ -70,6 +74,10 @@ class Session {
   QString dumpFile_;
   std::optional<ReplayScript> replay_;
   std::size_t replayNext_ = 0;
+  // A recording counts the host's frames: while results go at once they are
+  // the game's own, and while a result waits for the recording they go on.
+  std::int64_t framesStepped_ = 0;
+  bool resultsWaitForRecording_ = false;
   bool playingAhead_ = false;
   bool replayEnded_ = false;
 };

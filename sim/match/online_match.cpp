@@ -16,6 +16,7 @@
 #include "net/stop_signals.h"
 #include "net/udp_transport.h"
 #include "net/version.h"
+#include "online/match_recording.h"
 #include "online/session.h"
 #include "portmap/port_mapping.h"
 #include "portmap/upnp_gateway.h"
@@ -62,9 +63,9 @@ void printCounters(const online::Session& session, const net::TransportCounters&
 // both sides confirmed its last frame, or the match ends otherwise.
 class Match {
  public:
-  Match(const MatchOptions& options, const MatchScript& script, std::ostream* checksums, std::ostream& out,
-        std::ostream& err)
-      : options_(options), script_(script), checksums_(checksums), out_(out), err_(err) {
+  Match(const MatchOptions& options, const MatchScript& script, std::ostream* checksums, std::ofstream* record,
+        std::ostream& out, std::ostream& err)
+      : options_(options), script_(script), checksums_(checksums), record_(record), out_(out), err_(err) {
     // The game at the start of this frame holds every input of the script.
     target_ = script.frames() + options.inputDelay;
     clock_.start();
@@ -174,8 +175,7 @@ class Match {
     inputHeld_ = session.waitingForPeer();
     if (!inputHeld_) ++scriptFrame_;
     if (session.state() == online::State::Ended) return ended();
-    // The runner keeps no recording: the confirmed inputs the session hands over for one are let go.
-    session.takeConfirmed();
+    record();
     writeChecksums(session);
     if (!targetChecksum_ && session.confirmedFrame() >= target_) targetChecksum_ = session.checksumAt(target_);
     if (targetChecksum_ && !lingerSinceMs_ && session.confirmedByBoth() >= target_) {
@@ -186,6 +186,21 @@ class Match {
       session.leave();
       finish(kMatchConfirmed, "");
     }
+  }
+
+  // The recording stops at the frame this side prints: both games stand there alike. Without one
+  // the confirmed inputs the session hands over are let go.
+  void record() {
+    for (const online::ConfirmedFrame& confirmed : session_->takeConfirmed()) {
+      if (record_ != nullptr && confirmed.frame < target_) recording_.add(confirmed);
+    }
+  }
+
+  void writeRecording() {
+    if (record_ == nullptr || !running_) return;
+    record();
+    *record_ << recording_.script() << std::flush;
+    if (!*record_) err_ << "vantorra-sim: cannot write the recording to " << options_.recordPath << '\n';
   }
 
   // Every frame confirmed since the last call, up to the script's last; the
@@ -235,6 +250,7 @@ class Match {
       printCounters(*session_, transport_.counters(), seconds, err_);
     }
     if (checksums_) checksums_->flush();
+    writeRecording();
     transport_.detach();
     ticker_.stop();
     // The match is over: its port goes back to the router.
@@ -246,6 +262,8 @@ class Match {
   const MatchScript& script_;
   std::ostream* checksums_;
   std::int64_t checksumsWritten_ = 0;
+  std::ofstream* record_;
+  online::MatchRecording recording_;
   std::ostream& out_;
   std::ostream& err_;
   net::UdpTransport transport_;
@@ -290,8 +308,22 @@ int playOnline(int argc, char** argv, const MatchOptions& options, std::ostream&
     }
   }
 
+  // So is a recording that could not be written.
+  std::ofstream record;
+  if (!options.recordPath.empty()) {
+    record.open(options.recordPath, std::ios::trunc);
+    if (!record) {
+      err << "vantorra-sim: cannot write the recording to " << options.recordPath << ": " << std::strerror(errno)
+          << '\n';
+      // A refused command line leaves no file behind.
+      if (checksums.is_open()) std::remove(options.checksumsPath.c_str());
+      return kMatchBadScript;
+    }
+  }
+
   QCoreApplication app(argc, argv);
-  Match match(options, script, checksums.is_open() ? &checksums : nullptr, out, err);
+  Match match(options, script, checksums.is_open() ? &checksums : nullptr, record.is_open() ? &record : nullptr, out,
+              err);
   if (const auto status = match.start()) return *status;
   const net::StopSignals stopSignals([&match] { match.stop(); });
   QCoreApplication::exec();

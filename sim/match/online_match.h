@@ -15,6 +15,7 @@ struct MatchOptions {
   net::Destination destination;            // the guest's host
   std::string scriptPath;
   std::string checksumsPath;  // where to write every confirmed frame's checksum; empty: nowhere
+  std::string recordPath;     // where the match's recording goes; empty: nowhere
   int inputDelay = 2;
   bool portMapping = true;  // the host asks the router to forward its port
 };
@@ -31,8 +32,10 @@ inline constexpr int kMatchStopped = 5;   // SIGTERM or SIGINT ended it
 // Prints "confirmed FRAME checksum HEX" for the script's last frame once
 // both sides confirmed it, and the session's counters on err. With a
 // checksums path it writes "FRAME HEX" there for every frame from 0 to that
-// one, as each is confirmed: two sides that agree write the same file. A
-// host prints first what the router said of its port, in one line.
+// one, as each is confirmed: two sides that agree write the same file. With a
+// record path the match's recording is written there as it ends: every frame
+// up to that confirmed one (or, when the match ends otherwise, every frame
+// confirmed). A host prints first what the router said of its port, in one line.
 int playOnline(int argc, char** argv, const MatchOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace vantorra::sim

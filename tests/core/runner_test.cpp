@@ -120,6 +120,9 @@ TEST(Runner, EveryMalformedLineStopsWithStatusTwoAndChangesNothing) {
       "save a b",                        // wrong argument count
       "restore",                         // wrong argument count
       "restore never",                   // nothing saved under that name
+      "acknowledge",                     // no result waits
+      "acknowledge soon",                // neither later nor at-once
+      "acknowledge later at-once",       // wrong argument count
   };
   RunnerRig fresh;
   const std::string freshDump = fresh.play("wait 20\ndump\n").out;

@@ -38,6 +38,11 @@ done <<'CASES'
 --host 7500 SCRIPT --no-port-mapping --no-port-mapping|unknown option: --no-port-mapping
 --join 192.0.2.1:7500 SCRIPT --no-port-mapping|--no-port-mapping goes with --host
 --no-port-mapping --host 7500 SCRIPT|usage:
+--host 7500 SCRIPT --record|--record takes one file name
+--join 192.0.2.1 SCRIPT --record DIR/a.sim --record DIR/b.sim|--record takes one file name, once
+--join 192.0.2.1 SCRIPT --record DIR/a.sim DIR/b.sim|--record takes one file name, once
+--host 7500 SCRIPT --checksums DIR/sums --record DIR/missing/match.sim|cannot write the recording to DIR/missing/match.sim: No such file or directory
+--host 7500 SCRIPT --record DIR/folder --no-port-mapping|cannot write the recording to DIR/folder: Is a directory
 CASES
 [[ ! -e $work/sums ]] || {
   echo "FAIL a refused command line wrote $work/sums"

@@ -45,6 +45,9 @@ TEST(ScriptCommand, EveryCommandIsWrittenAsALineThatReadsBackTheSame) {
       {Save{"start"}, "save start"},
       {Restore{"start"}, "restore start"},
       {Dump{}, "dump"},
+      {Acknowledge{}, "acknowledge"},
+      {Acknowledge{Acknowledge::When::Later}, "acknowledge later"},
+      {Acknowledge{Acknowledge::When::AtOnce}, "acknowledge at-once"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -88,6 +91,9 @@ TEST(ScriptCommand, AMalformedLineIsRefusedWithWhatIsWrongFirst) {
       {"save a b", "save takes 1 argument(s)"},
       {"restore", "restore takes 1 argument(s)"},
       {"dump all", "dump takes 0 argument(s)"},
+      {"acknowledge soon", "acknowledge takes nothing, later or at-once: soon"},
+      {"acknowledge Later", "acknowledge takes nothing, later or at-once: Later"},
+      {"acknowledge later now", "acknowledge takes 1 argument(s)"},
       {"wait \x01\x7F", "not a whole number from 0 to 1000000000: \\x01\\x7F"},
       {std::string(50, 'w'), "unknown command: " + std::string(40, 'w') + "... (50 bytes)"},
   };

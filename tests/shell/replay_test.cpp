@@ -12,7 +12,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <string>
 
+#include "game/readable.h"
 #include "shell/host/shell.h"
 #include "shell/session/recording_folder.h"
 #include "shell/session/replay_script.h"
@@ -74,8 +77,10 @@ TEST(ReplayScript, TheRoundShownStartsAfterTheLastClickOnFight) {
 
 TEST(ReplayScript, LinesTheWindowCannotShowAreRefusedWithTheirNumber) {
   const std::vector<std::pair<std::string, std::string>> cases{
-      {"frames 2\nwait 100\n", "line 2: the window replays frames, keydown, keyup, key and click, not wait"},
-      {"\n\nset Player1healthInt 5\n", "line 3: the window replays frames, keydown, keyup, key and click, not set"},
+      {"frames 2\nwait 100\n",
+       "line 2: the window replays frames, keydown, keyup, key, click and acknowledge, not wait"},
+      {"\n\nset Player1healthInt 5\n",
+       "line 3: the window replays frames, keydown, keyup, key, click and acknowledge, not set"},
       {"frames\n", "line 1: frames takes 1 argument(s)"},
       {"key 39 40\n", "line 1: key takes 1 argument(s)"},
       {"keydown 65536\n", "line 1: not a whole number from 0 to 65535: 65536"},
@@ -251,6 +256,86 @@ TEST(ReplayInTheWindow, PlaysEarlierRoundsAtOnce) {
   // was full again (it counts on while the title screen shows).
   EXPECT_EQ(shell.game().fight().left.fighter.left(), 3000);
   EXPECT_GT(shell.game().fight().state.TimeLimit, 90);
+}
+
+// The state as the runner's dump prints it, the message boxes left out (the window keeps none of its own).
+std::string dumpWithoutBoxes(const std::string& text) {
+  std::string kept;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.starts_with("MessageBox.") && !line.starts_with("msgbox: ")) kept += line + '\n';
+  }
+  return kept;
+}
+
+std::string runnerDump(const std::string& script) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("replay.sim");
+  QFile file(path);
+  const std::string text = script + "dump\n";
+  if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()))
+    return "";
+  file.close();
+  std::string out;
+  if (FILE* pipe = popen((std::string(VANTORRA_SIM_PATH) + " " + path.toStdString()).c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return dumpWithoutBoxes(out);
+}
+
+std::string windowDump(Shell& shell) {
+  const game::PlatformLog log;
+  const game::Readable readable(shell.game(), log);
+  std::string text;
+  for (const std::string& name : readable.names()) text += name + '=' + readable.read(name).value_or("") + '\n';
+  return dumpWithoutBoxes(text);
+}
+
+// A recorded online match: its result waited 84 frames for both players, and the
+// window plays it to the game the runner plays it to, not to the one where the
+// result went at once.
+TEST(ReplayInTheWindow, AResultWaitsForTheRecordingsAcknowledgement) {
+  const std::string recording =
+      "acknowledge later\nkey 39\nframes 8400\nacknowledge\nclick HumanHuman\nframes 60\nkey 39\nframes 1\n";
+  Shell shell;
+  shell.replay(read(recording));
+  shell.start();
+  ASSERT_TRUE(processUntil([&] { return shell.session().replayOver(); }));
+  EXPECT_GT(shell.game().fight().left.fighter.left(), 3000);
+  const std::string dump = windowDump(shell);
+  EXPECT_EQ(dump, runnerDump(recording));
+  std::string atOnce = recording;
+  atOnce.replace(0, std::string("acknowledge later\n").size(), "");
+  atOnce.replace(atOnce.find("acknowledge\n"), std::string("acknowledge\n").size(), "");
+  EXPECT_NE(dump, runnerDump(atOnce));
+}
+
+// At real speed the box shows while the result waits and goes when the recording acknowledges it.
+TEST(ReplayInTheWindow, TheResultBoxGoesWhenTheRecordingAcknowledges) {
+  Shell shell;
+  shell.replay(read("acknowledge later\nframes 40\nacknowledge\nframes 20\n"));
+  shell.start();
+  // A knock-out, as the recorded game had at its start.
+  shell.game().fight().state.Player2healthInt = 0;
+  stage::Stage& stage = shell.game().stage();
+  ASSERT_TRUE(processUntil([&] { return shell.windows().resultBox() != nullptr; }));
+  const stage::VirtualTime heldAt = stage.clock().now();
+  EXPECT_LT(heldAt, 10 * kFrame);
+  // OK closes the box; the result still waits for the recording.
+  shell.windows().resultBox()->accept();
+  processUntil([] { return false; }, 200);
+  EXPECT_TRUE(stage.messageWaiting());
+  EXPECT_EQ(stage.clock().now(), heldAt);
+  EXPECT_EQ(shell.windows().resultBox(), nullptr);
+  ASSERT_TRUE(processUntil([&] { return stage.title().visible(); }));
+  EXPECT_FALSE(stage.messageWaiting());
+  EXPECT_EQ(shell.windows().resultBox(), nullptr);
+  // The 20 frames after the acknowledgement play; the 30-odd the result waited moved nothing.
+  ASSERT_TRUE(processUntil([&] { return shell.session().replayOver(); }));
+  EXPECT_EQ(stage.clock().now(), stage.clock().now() / kFrame * kFrame);
+  EXPECT_EQ(stage.clock().now() / kFrame, (heldAt + kFrame - 1) / kFrame + 20);
 }
 
 }  // namespace
