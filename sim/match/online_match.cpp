@@ -21,6 +21,7 @@
 #include "portmap/port_mapping.h"
 #include "portmap/upnp_gateway.h"
 #include "script/script_file.h"
+#include "sim/match/match_counters.h"
 #include "sim/match/match_script.h"
 
 namespace vantorra::sim {
@@ -38,25 +39,6 @@ std::string hex(std::uint64_t value) {
   char text[17];
   std::snprintf(text, sizeof text, "%016" PRIx64, value);
   return text;
-}
-
-void printCounters(const online::Session& session, const net::TransportCounters& transport, double seconds,
-                   std::ostream& err) {
-  const online::Counters& c = session.counters();
-  const double perSecond = seconds > 0 ? 1.0 / seconds : 0.0;
-  char line[512];
-  std::snprintf(line, sizeof line,
-                "online: %" PRId64 " frames in %.1f s; rollbacks %" PRId64
-                " (%.2f a second), depth average %.2f, "
-                "largest %" PRId64 "; frames waited %" PRId64 "; bytes sent %" PRId64
-                " (%.0f a second); packets "
-                "sent %" PRId64 ", received %" PRId64 ", lost %" PRId64 "; dropped: %" PRId64 " malformed, %" PRId64
-                " of another session, %" PRId64 " from other addresses; round trip %d ms\n",
-                session.currentFrame(), seconds, c.rollbacks, double(c.rollbacks) * perSecond, c.averageRollback(),
-                c.largestRollback, c.framesWaited, c.bytesSent, double(c.bytesSent) * perSecond, c.packetsSent,
-                c.packetsReceived, c.packetsLost, c.droppedMalformed, c.droppedWrongNonce, transport.droppedForeign,
-                session.quality().roundTripMs);
-  err << line;
 }
 
 // One side of the match: the script's inputs at 60 frames a second until
@@ -247,7 +229,9 @@ class Match {
     if (!message.empty()) err_ << "vantorra-sim: " << message << '\n';
     if (session_) {
       const double seconds = running_ ? double(clock_.nsecsElapsed() - runningSinceNs_) / kNsPerSecond : 0.0;
-      printCounters(*session_, transport_.counters(), seconds, err_);
+      err_ << countersLine({session_->counters(), session_->currentFrame(), seconds,
+                            transport_.counters().droppedForeign, session_->quality().roundTripMs})
+           << '\n';
     }
     if (checksums_) checksums_->flush();
     writeRecording();
