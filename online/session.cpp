@@ -572,6 +572,12 @@ void Session::frame(const Input& local) {
   if (state_ != State::Ended) sendInputs();
 }
 
+void Session::standStill() {
+  if (state_ != State::Running && state_ != State::Interrupted) return;
+  rollBack();
+  confirmFrames();
+}
+
 void Session::leave() {
   if (state_ == State::Running || state_ == State::Interrupted) sendGoodbye();
   end(EndReason::LocalExit);

@@ -140,6 +140,10 @@ class Session {
   void frame(const Input& local);
   // The local player leaves the match (the window closes): a goodbye is sent.
   void leave();
+  // Plays no frame, but rolls back what a late input of the other player
+  // calls for and confirms what it can: the game stays at the start of the
+  // current frame, and once confirmedFrame() reaches it, it is final.
+  void standStill();
 
   State state() const { return state_; }
   EndReason endReason() const { return endReason_; }

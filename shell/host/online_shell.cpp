@@ -150,7 +150,16 @@ void OnlineShell::frame() {
 }
 
 void OnlineShell::playFrames() {
-  for (int steps = loop_.stepsDue(); steps > 0; --steps) {
+  if (holding()) {
+    localInput();  // what the player does now plays no part
+    session_->standStill();
+    if (!heldAndConfirmed_ && session_->confirmedFrame() >= *options_.holdAtFrame) {
+      heldAndConfirmed_ = true;
+      std::cerr << "vantorra: the match stands still at frame " << *options_.holdAtFrame << ", confirmed\n";
+    }
+    return;
+  }
+  for (int steps = loop_.stepsDue(); steps > 0 && !holding(); --steps) {
     // While this side waits, the session keeps what the player did for the next frame that plays.
     session_->frame(localInput());
     if (session_->waitingForPeer() || session_->state() == online::State::Ended) return;
@@ -195,9 +204,12 @@ void OnlineShell::showStatus() {
   QString text;
   if (session_->state() == online::State::Interrupted) {
     text = QStringLiteral("The connection is interrupted");
-  } else if (session_->waitingForPeer() || session_->waitingForPeerAcknowledgement()) {
+  } else if (!heldAndConfirmed_ && (session_->waitingForPeer() || session_->waitingForPeerAcknowledgement())) {
     text = QStringLiteral("Waiting for the other player");
   }
+  // Told on standard error too, once each time it changes.
+  if (text != lastStatus_ && !text.isEmpty()) std::cerr << "vantorra: " << text.toStdString() << '\n';
+  lastStatus_ = text;
   if (text.isEmpty()) {
     status_->hide();
     return;

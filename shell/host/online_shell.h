@@ -39,6 +39,10 @@ class OnlineShell {
   std::optional<MatchOutcome> start();
   // Why the event loop was told to end.
   const MatchOutcome& outcome() const { return outcome_; }
+  bool finished() const { return finished_; }
+  // What the fight screen says over the match now ("The connection is interrupted"), or nothing.
+  QString status() const { return status_->isHidden() ? QString() : status_->text(); }
+  online::Session& session() { return *session_; }
 
   void setZoom(int zoom);
   void usePads(std::unique_ptr<GamePads> pads) { input_.usePads(std::move(pads)); }
@@ -50,6 +54,8 @@ class OnlineShell {
   void showRouter(const QString& line);
   void frame();
   void playFrames();
+  // The match stands still at the frame asked for with --hold-at.
+  bool holding() const { return options_.holdAtFrame && session_->currentFrame() >= *options_.holdAtFrame; }
   online::Input localInput();
   void showStatus();
   void followResult();
@@ -74,6 +80,8 @@ class OnlineShell {
   bool acknowledged_ = false;         // for the result that waits now
   online::MatchRecording recording_;  // the confirmed frames
   bool started_ = false;
+  bool heldAndConfirmed_ = false;
+  QString lastStatus_;
   bool finished_ = false;
   MatchOutcome outcome_;
 };

@@ -66,9 +66,16 @@ CommandLine readCommandLine(const QStringList& arguments) {
       QStringLiteral("With --host: do not ask the router to forward the port (UPnP). Without this the host "
                      "asks, shows the address the other player types, and gives the port back when the match "
                      "ends."));
+  const QCommandLineOption holdAt(
+      QStringLiteral("hold-at"),
+      QStringLiteral("With --host or --join: the match stands still at frame FRAME (60 a second from its start) "
+                     "once both machines have confirmed it, so that the two windows show the same picture; close "
+                     "the window to end it."),
+      QStringLiteral("FRAME"));
   parser.addOption(host);
   parser.addOption(join);
   parser.addOption(noPortMapping);
+  parser.addOption(holdAt);
   parser.addPositionalArgument(QStringLiteral("PORT"), QStringLiteral("With --host: the port to wait on."),
                                QStringLiteral("[PORT]"));
 
@@ -91,6 +98,17 @@ CommandLine readCommandLine(const QStringList& arguments) {
     return usageError(QStringLiteral("--host and --join exclude each other."));
   if ((parser.isSet(host) || parser.isSet(join)) && parser.isSet(replay))
     return usageError(QStringLiteral("a replay plays no online match: --replay goes without --host and --join."));
+  std::optional<std::int64_t> holdAtFrame;
+  if (parser.isSet(holdAt)) {
+    if (!parser.isSet(host) && !parser.isSet(join))
+      return usageError(QStringLiteral("--hold-at goes with --host or --join: it holds an online match."));
+    bool number = false;
+    const qlonglong frame = parser.value(holdAt).toLongLong(&number);
+    if (!number || frame < 1 || frame > 2'000'000'000)
+      return usageError(
+          QStringLiteral("--hold-at takes a frame from 1 to 2000000000, not '%1'.").arg(parser.value(holdAt)));
+    holdAtFrame = frame;
+  }
   if (parser.isSet(noPortMapping) && !parser.isSet(host))
     return usageError(QStringLiteral("--no-port-mapping goes with --host: only the host asks its router."));
   if (parser.isSet(host)) {
@@ -108,6 +126,7 @@ CommandLine readCommandLine(const QStringList& arguments) {
       return usageError(QStringLiteral("--join: %1.").arg(QString::fromStdString(*why)));
     options.online = OnlineOptions{false, net::kDefaultPort, std::get<net::Destination>(destination)};
   }
+  if (options.online) options.online->holdAtFrame = holdAtFrame;
   if (!positional.isEmpty()) {
     return usageError(QStringLiteral("unexpected argument '%1'.").arg(positional.first()));
   }

@@ -17,6 +17,9 @@ struct OnlineOptions {
   std::uint16_t port = net::kDefaultPort;  // the host's port
   net::Destination destination;            // the guest's host
   bool portMapping = true;                 // the host asks the router to forward its port
+  // --hold-at FRAME: the match stands still at the start of that frame once
+  // both machines have confirmed it, so two machines' pictures can be compared.
+  std::optional<std::int64_t> holdAtFrame;
   bool operator==(const OnlineOptions&) const = default;
 };
 

@@ -40,6 +40,10 @@ TEST(CommandLine, RunsWithTheGivenZoomOrEndsWithTheRightStatusAndText) {
       {{"--help"}, false, 0, std::nullopt, "--no-port-mapping"},
       {{"--no-port-mapping"}, false, 2, std::nullopt, "--no-port-mapping goes with --host"},
       {{"--join", "192.0.2.1", "--no-port-mapping"}, false, 2, std::nullopt, "--no-port-mapping goes with --host"},
+      {{"--hold-at", "300"}, false, 2, std::nullopt, "--hold-at goes with --host or --join"},
+      {{"--host", "--hold-at", "0"}, false, 2, std::nullopt, "--hold-at takes a frame from 1 to 2000000000, not '0'."},
+      {{"--join", "192.0.2.1", "--hold-at", "5x"}, false, 2, std::nullopt, "--hold-at takes a frame from 1"},
+      {{"--help"}, false, 0, std::nullopt, "--hold-at <FRAME>"},
   };
   for (const Case& c : cases) {
     const QString shown = c.arguments.join(' ');
@@ -84,6 +88,9 @@ TEST(CommandLine, HostsOnTheDefaultPortOrTheOneGivenAndJoinsAHost) {
       {{"--join", "192.0.2.1"}, {false, net::kDefaultPort, {"192.0.2.1", net::kDefaultPort}}},
       {{"--join=game.example.org:7502"}, {false, net::kDefaultPort, {"game.example.org", 7502}}},
       {{"--join", "[2001:db8::1]:7503"}, {false, net::kDefaultPort, {"2001:db8::1", 7503}}},
+      {{"--host", "--hold-at", "300"}, {true, net::kDefaultPort, {}, true, 300}},
+      {{"--hold-at", "2000000000", "--join", "192.0.2.1"},
+       {false, net::kDefaultPort, {"192.0.2.1", net::kDefaultPort}, true, 2'000'000'000}},
   };
   for (const auto& c : cases) {
     const CommandLine result = readCommandLine(QStringList{QStringLiteral("vantorra")} + c.arguments);
