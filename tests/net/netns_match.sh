@@ -11,6 +11,11 @@
 #
 #   netns_match.sh SIM RELAY [--seconds S] [--delay MS] [--jitter MS] [--loss P]
 #                            [--duplicate P] [--reorder P] [--seed N]
+#                            [--memory-limit KB]
+#
+# --memory-limit 0 leaves the growth unchecked: under AddressSanitizer freed
+# memory waits in its quarantine (up to 256 MB), so resident memory says
+# nothing of the game's own.
 #
 # Needs root; where network namespaces cannot be made it says so and exits 77
 # (skipped). Everything it makes is removed when it ends, on failure too.
@@ -19,7 +24,7 @@ set -euo pipefail
 sim=${1:?usage: netns_match.sh SIM RELAY [options]}
 relay=${2:?usage: netns_match.sh SIM RELAY [options]}
 shift 2
-seconds=30 delay=50 jitter=10 loss=0.02 duplicate=0.01 reorder=0.01 seed=1
+seconds=30 delay=50 jitter=10 loss=0.02 duplicate=0.01 reorder=0.01 seed=1 memory_limit=5120
 while [[ $# -gt 0 ]]; do
   [[ $# -ge 2 ]] || { echo "netns_match: $1 needs a value" >&2; exit 2; }
   case $1 in
@@ -30,6 +35,7 @@ while [[ $# -gt 0 ]]; do
     --duplicate) duplicate=$2 ;;
     --reorder) reorder=$2 ;;
     --seed) seed=$2 ;;
+    --memory-limit) memory_limit=$2 ;;
     *) echo "netns_match: unknown option $1" >&2; exit 2 ;;
   esac
   shift 2
@@ -166,8 +172,8 @@ for side in host guest; do
   if [[ -z ${!growth_var:-} ]]; then
     echo "netns_match: no memory samples of the $side" >&2
     failed=1
-  elif ((${!growth_var} > 5120)); then
-    echo "netns_match: the $side's resident memory grew ${!growth_var} kB, more than 5 MB" >&2
+  elif ((memory_limit > 0 && ${!growth_var} > memory_limit)); then
+    echo "netns_match: the $side's resident memory grew ${!growth_var} kB, more than $memory_limit kB" >&2
     failed=1
   fi
 done
