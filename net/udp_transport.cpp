@@ -190,3 +190,6 @@ void UdpTransport::refuseAsFull(const QHostAddress& to, std::uint16_t port, std:
 }
 
 }  // namespace vantorra::net
+
+// The meta-object code is compiled here, with the rest of the class, not in a unit of its own.
+#include "moc_udp_transport.cpp"

@@ -14,12 +14,6 @@ constexpr int kSnapshotsKept = 64;  // far more than a rollback's depth: checksu
 constexpr int kInputsKept = 128;    // from the oldest snapshot kept to as far as a peer may run ahead
 constexpr double kMsPerFrame = 1000.0 / 60.0;
 
-// What a frame's simulation keeps beside the stage: which players have
-// acknowledged the waiting result. Rolled back with the snapshots.
-struct Acknowledgements {
-  std::array<bool, 2> given{};
-};
-
 // The input without the events whose bits are set.
 Input without(const Input& input, std::uint16_t events) {
   if (events == 0) return input;
@@ -46,6 +40,12 @@ std::string dumpOf(const stage::Snapshot& snapshot) {
 }  // namespace
 
 struct Session::Impl {
+  // What a frame's simulation keeps beside the stage: which players have
+  // acknowledged the waiting result. Rolled back with the snapshots.
+  struct Acknowledgements {
+    std::array<bool, 2> given{};
+  };
+
   // The game of a match needs no window: results are read from the stage, and
   // Exit never reaches the game (it ends the match).
   stage::QuietPlatform platform;

@@ -127,3 +127,6 @@ void PortMapping::start() {
 }
 
 }  // namespace vantorra::portmap
+
+// The meta-object code is compiled here, with the rest of the class, not in a unit of its own.
+#include "moc_port_mapping.cpp"
