@@ -60,21 +60,49 @@ MoveListWindow::MoveListWindow() {
   adjustSize();
 }
 
-void MoveListWindow::toggleBeside(const QWidget& window) {
+ListPlacement placeListBeside(const QRect& game, const QSize& list, const QRect& room) {
+  const int top = std::clamp(game.top(), room.top(), std::max(room.top(), room.bottom() + 1 - list.height()));
+  const int rightOfGame = game.right() + 1 + kGapPx;
+  if (rightOfGame + list.width() <= room.right() + 1) return {{rightOfGame, top}, std::nullopt};
+  const int leftOfGame = game.left() - kGapPx - list.width();
+  if (leftOfGame >= room.left()) return {{leftOfGame, top}, std::nullopt};
+  const bool rightHasMore = room.right() - game.right() >= game.left() - room.left();
+  if (game.width() + kGapPx + list.width() <= room.width()) {
+    if (rightHasMore) {
+      const int listX = room.right() + 1 - list.width();
+      return {{listX, top}, QPoint(listX - kGapPx - game.width(), game.top())};
+    }
+    return {{room.left(), top}, QPoint(room.left() + list.width() + kGapPx, game.top())};
+  }
+  return {{rightHasMore ? room.right() + 1 - list.width() : room.left(), top}, std::nullopt};
+}
+
+void MoveListWindow::toggleBeside(QWidget& window) {
   if (isVisible()) {
     hide();
     return;
   }
-  // Right of the game's window where there is room, otherwise left of it, otherwise over it.
   const QRect game = window.frameGeometry();
-  QPoint at(game.right() + kGapPx, game.top());
-  if (const QScreen* display = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen()) {
-    const QRect room = display->availableGeometry();
-    if (at.x() + width() > room.right()) at.setX(std::max(room.left(), game.left() - kGapPx - width()));
-    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - height())));
+  // Before it first shows the list has no frame: it takes the game's.
+  const QSize frame = window.frameGeometry().size() - window.geometry().size();
+  const QSize list = frameGeometry().size() != size() ? frameGeometry().size() : size() + frame;
+  const QScreen* display = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+  const QRect room = display != nullptr ? display->availableGeometry() : QRect(game.topLeft(), list);
+  const ListPlacement placed = placeListBeside(game, list, room);
+  if (placed.game) {
+    steppedAside_ = &window;
+    steppedFrom_ = game.topLeft();
+    window.move(*placed.game);
   }
-  move(at);
+  move(placed.list);
   show();
+}
+
+void MoveListWindow::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  // The game goes back to where it stood.
+  if (steppedAside_) steppedAside_->move(steppedFrom_);
+  steppedAside_ = nullptr;
 }
 
 }  // namespace vantorra::shell
