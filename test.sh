@@ -17,6 +17,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTORRA_TESTS=ON >/de
 cmake --build build
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2)
 
+echo "== the game alone, as ./run.sh builds it"
+./tools/build_game.sh build-game
+
 echo "== core under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTORRA_CORE_ONLY=ON -DVANTORRA_SANITIZE=ON \
   -DVANTORRA_TESTS=ON >/dev/null
