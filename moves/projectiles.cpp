@@ -162,7 +162,7 @@ struct SideFlyers {
   const Flyer& operator[](Flying kind) const { return kind == Flying::Ball ? ball : fireBall; }
 };
 
-SideFlyers installFor(const fight::Side& side) {
+SideFlyers installFlyersFor(const fight::Side& side) {
   const fight::Side& opponent = *side.opponent;
   stage::Timer& casting = side.timer(kCasting);
   SideFlyers flyers{makeFlyer(side, kBallFlight, side.ball, side.parkedBall, nullptr),
@@ -205,8 +205,8 @@ void checkCollisions(const SideFlyers& left, const SideFlyers& right) {
 }  // namespace
 
 void installProjectiles(fight::Fight& fight) {
-  const SideFlyers left = installFor(fight.left);
-  const SideFlyers right = installFor(fight.right);
+  const SideFlyers left = installFlyersFor(fight.left);
+  const SideFlyers right = installFlyersFor(fight.right);
   stage::Timer& collisions = fight.timer(kCollisionTimer);
   collisions.onTick = [left, right] { checkCollisions(left, right); };
 }

@@ -11,7 +11,7 @@ constexpr int kHurtKnockBack = 100;  // a hurt fighter is pushed back 100 twips
 constexpr int kFallKnockBack = 800;  // at each of the first two frames of a fall
 constexpr int kPowerAward = 100;     // at each of the two frames of a power-up
 
-void installFor(const fight::Side& side) {
+void installReactionsFor(const fight::Side& side) {
   auto knockBack = [&side](int twips) { return [&side, twips] { side.moveBack(twips); }; };
   auto power = [&side] { side.award(kPowerAward); };
 
@@ -40,7 +40,7 @@ void installFor(const fight::Side& side) {
 }  // namespace
 
 void installReactions(fight::Fight& fight) {
-  for (const fight::Side* side : fight.sides()) installFor(*side);
+  for (const fight::Side* side : fight.sides()) installReactionsFor(*side);
 }
 
 }  // namespace vantorra::moves

@@ -4,13 +4,13 @@
 # ./test.sh builds once more to keep it building.
 #
 # A player's first start waits for this build, so it is made for that: each
-# library's sources are compiled together in a few large units (a unity
-# build), which parses the Qt headers a few times instead of once a file, and
-# at -O2, where the game runs as smoothly as at -O3 for less compiling.
+# library's sources are compiled together as one unit (a unity build), which
+# parses the Qt and the game's headers once a library instead of once a file,
+# and at -O2, where the game runs as smoothly as at -O3 for less compiling.
 # Usage: tools/build_game.sh [DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build-game}
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTORRA_TESTS=OFF -DCMAKE_UNITY_BUILD=ON \
-  "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" >/dev/null
+  -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" >/dev/null
 cmake --build "$dir" --target vantorra
