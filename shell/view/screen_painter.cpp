@@ -1,5 +1,7 @@
 #include "shell/view/screen_painter.h"
 
+#include <QFontMetrics>
+
 #include "stage/controls.h"
 
 namespace vantorra::shell {
@@ -30,6 +32,30 @@ void paintLine(QPainter& painter, const stage::Line& line, const PixelGrid& grid
   painter.drawLine(QPointF(grid.px(line.x1()), grid.px(line.y1())), QPointF(grid.px(line.x2()), grid.px(line.y2())));
 }
 
+// Where a label's text goes and how: a transparent label's last line may reach
+// a few pixels below its box (a two-line "Player 1 Wins!" in Arial 27.75 pt);
+// it is shown whole.
+struct LabelText {
+  int flags;
+  QRect box;
+};
+
+// metrics: those of the label's font.
+LabelText labelText(const stage::Label& label, const QRect& box, const QFontMetrics& metrics) {
+  const stage::LabelStyle& style = label.style();
+  LabelText text{Qt::TextWordWrap | Qt::AlignTop | (style.centred ? Qt::AlignHCenter : Qt::AlignLeft) |
+                     (style.opaque ? 0 : Qt::TextDontClip),
+                 box};
+  if (style.centred) {
+    // A word wider than the label (the clock's two digits in a substitute
+    // font) stays whole and centred instead of being cut on one side.
+    const int overflow =
+        metrics.boundingRect(box, text.flags, QString::fromStdString(label.caption())).width() - box.width();
+    if (overflow > 0) text.box.adjust(-(overflow + 1) / 2, 0, (overflow + 1) / 2, 0);
+  }
+  return text;
+}
+
 void paintLabel(QPainter& painter, const stage::Label& label, const PixelGrid& grid) {
   const QRect box = grid.rect(label.bounds());
   if (box.isEmpty()) return;
@@ -37,20 +63,9 @@ void paintLabel(QPainter& painter, const stage::Label& label, const PixelGrid& g
   if (style.opaque) painter.fillRect(box, toQColor(style.backColor));
   if (!label.caption().empty()) {
     painter.setFont(labelFont(style.font, grid));
+    const LabelText text = labelText(label, box, painter.fontMetrics());
     painter.setPen(toQColor(style.textColor));
-    // A transparent label's last line may reach a few pixels below its box (a
-    // two-line "Player 1 Wins!" in Arial 27.75 pt); it is shown whole.
-    const int flags = Qt::TextWordWrap | Qt::AlignTop | (style.centred ? Qt::AlignHCenter : Qt::AlignLeft) |
-                      (style.opaque ? 0 : Qt::TextDontClip);
-    const QString text = QString::fromStdString(label.caption());
-    QRect textBox = box;
-    if (style.centred) {
-      // A word wider than the label (the clock's two digits in a substitute
-      // font) stays whole and centred instead of being cut on one side.
-      const int overflow = painter.fontMetrics().boundingRect(box, flags, text).width() - box.width();
-      if (overflow > 0) textBox.adjust(-(overflow + 1) / 2, 0, (overflow + 1) / 2, 0);
-    }
-    painter.drawText(textBox, flags, text);
+    painter.drawText(text.box, text.flags, QString::fromStdString(label.caption()));
   }
   if (style.bordered) {
     const int b = std::max(1, grid.scaled(1));
@@ -60,6 +75,26 @@ void paintLabel(QPainter& painter, const stage::Label& label, const PixelGrid& g
     painter.fillRect(QRect(box.left(), box.top(), b, box.height()), black);
     painter.fillRect(QRect(box.right() - b + 1, box.top(), b, box.height()), black);
   }
+}
+
+// The pixels a label's box and text may touch: the text's lines, and around
+// them room for glyphs that lean or hang past their advance.
+QRect labelReach(const stage::Label& label, const PixelGrid& grid) {
+  const QRect box = grid.rect(label.bounds());
+  if (box.isEmpty() || label.caption().empty()) return box;
+  const QFont font = labelFont(label.style().font, grid);
+  const QFontMetrics metrics(font);
+  const LabelText text = labelText(label, box, metrics);
+  const QRect lines = metrics.boundingRect(text.box, text.flags, QString::fromStdString(label.caption()));
+  const int overhang = font.pixelSize() / 3 + 2;
+  return box.united(lines.adjusted(-overhang, -overhang, overhang, overhang));
+}
+
+QRect lineReach(const stage::Line& line, const PixelGrid& grid) {
+  const QRect ends = QRect(QPoint(grid.px(line.x1()), grid.px(line.y1())), QPoint(grid.px(line.x2()), grid.px(line.y2())))
+                         .normalized();
+  const int half = std::max(1, grid.scaled(line.widthPx())) / 2 + 2;
+  return ends.adjusted(-half, -half, half, half);
 }
 
 }  // namespace
@@ -80,12 +115,16 @@ QSize ScreenPainter::deviceSize(const stage::Screen& screen, const PixelGrid& gr
 
 // A stretched picture fills the image's box whatever its own proportions;
 // any other image is exactly as large as its picture.
+static QRect imageBox(const stage::Image& image, const stage::Picture& picture, const PixelGrid& grid) {
+  return image.stretch() ? grid.rect(image.bounds())
+                         : grid.rect(image.left(), image.top(), picture.widthPx * PixelGrid::kTwipsPerPixel,
+                                     picture.heightPx * PixelGrid::kTwipsPerPixel);
+}
+
 void ScreenPainter::paintImage(QPainter& painter, const stage::Image& image, const PixelGrid& grid) {
   const stage::Picture* picture = image.picture();
   if (picture == nullptr) return;
-  const QRect box = image.stretch() ? grid.rect(image.bounds())
-                                    : grid.rect(image.left(), image.top(), picture->widthPx * PixelGrid::kTwipsPerPixel,
-                                                picture->heightPx * PixelGrid::kTwipsPerPixel);
+  const QRect box = imageBox(image, *picture, grid);
   if (box.isEmpty()) return;
   const QPixmap& pixmap = pictures_.pixmap(*picture, image.stretch(), grid.ratio());
   if (pixmap.size() == box.size()) {
@@ -95,14 +134,57 @@ void ScreenPainter::paintImage(QPainter& painter, const stage::Image& image, con
   }
 }
 
+QRect ScreenPainter::reach(const stage::Object& object, const PixelGrid& grid) {
+  if (!object.visible()) return {};
+  switch (object.kind()) {
+    case stage::Kind::Image: {
+      const auto& image = static_cast<const stage::Image&>(object);
+      return image.picture() == nullptr ? QRect() : imageBox(image, *image.picture(), grid);
+    }
+    case stage::Kind::Shape: return grid.rect(object.bounds());
+    case stage::Kind::Line: return lineReach(static_cast<const stage::Line&>(object), grid);
+    case stage::Kind::Label: {
+      // Measuring text takes as long as laying it out: a label's reach is kept until it changes.
+      const auto& label = static_cast<const stage::Label&>(object);
+      LabelReach& kept = labelReaches_[&label];
+      const stage::Bounds& b = label.bounds();
+      if (kept.ratio != grid.ratio() || kept.caption != label.caption() || kept.bounds.left != b.left ||
+          kept.bounds.top != b.top || kept.bounds.width != b.width || kept.bounds.height != b.height) {
+        kept = {grid.ratio(), b, label.caption(), labelReach(label, grid)};
+      }
+      return kept.reach;
+    }
+    case stage::Kind::CommandButton:
+    case stage::Kind::TextBox:
+    case stage::Kind::Timer: break;  // widgets of their own, or invisible
+  }
+  return {};
+}
+
+ObjectLook ScreenPainter::look(const stage::Object& object, const PixelGrid& grid) {
+  ObjectLook look{object.visible(), reach(object, grid)};
+  if (object.kind() == stage::Kind::Image) {
+    look.picture = static_cast<const stage::Image&>(object).picture();
+  } else if (object.kind() == stage::Kind::Label) {
+    look.caption = static_cast<const stage::Label&>(object).caption();
+  }
+  return look;
+}
+
 void ScreenPainter::paint(QPainter& painter, const stage::Screen& screen, const PixelGrid& grid) {
+  const QRect whole(QPoint(0, 0), deviceSize(screen, grid));
+  paint(painter, screen, grid, QRegion(whole));
+}
+
+void ScreenPainter::paint(QPainter& painter, const stage::Screen& screen, const PixelGrid& grid,
+                          const QRegion& area) {
   painter.fillRect(QRect(QPoint(0, 0), deviceSize(screen, grid)), toQColor(screen.backColor()));
   // Back to front. (Reverse iterators rather than std::views::reverse, which
   // clang 14 cannot compile with libstdc++ 12.)
   const auto& order = screen.drawOrder();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     const stage::Object* object = *it;
-    if (!object->visible()) continue;
+    if (!object->visible() || !area.intersects(reach(*object, grid))) continue;
     switch (object->kind()) {
       case stage::Kind::Image: paintImage(painter, static_cast<const stage::Image&>(*object), grid); break;
       case stage::Kind::Shape: paintShape(painter, static_cast<const stage::Shape&>(*object), grid); break;
@@ -110,7 +192,7 @@ void ScreenPainter::paint(QPainter& painter, const stage::Screen& screen, const 
       case stage::Kind::Label: paintLabel(painter, static_cast<const stage::Label&>(*object), grid); break;
       case stage::Kind::CommandButton:
       case stage::Kind::TextBox:
-      case stage::Kind::Timer: break;  // widgets of their own, or invisible
+      case stage::Kind::Timer: break;
     }
   }
 }

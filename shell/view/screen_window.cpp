@@ -1,6 +1,7 @@
 #include "shell/view/screen_window.h"
 
 #include <QCloseEvent>
+#include <QPaintEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
@@ -66,6 +67,7 @@ ScreenWindow::ScreenWindow(stage::Screen& screen) : screen_(screen) {
   veil_ = new Veil(*this);
   placeWidgets();
   syncWidgets();
+  lookAgain();
 }
 
 void ScreenWindow::placeWidgets() {
@@ -107,6 +109,7 @@ void ScreenWindow::setZoom(int zoom) {
   syncWidgets();
   // Zooming in and back out returns the window to where it opened.
   if (shownBefore_) placeAround(home_);
+  lookAgain();
   update();
 }
 
@@ -170,10 +173,12 @@ void ScreenWindow::showCentred() {
 void ScreenWindow::sync(Paint when) {
   const bool refreshAsked = screen_.repaintRequests() != syncedRepaints_;
   const bool changed = screen_.revision() != syncedRevision_ || refreshAsked;
+  QRegion dirty;
   if (changed) {
     syncedRevision_ = screen_.revision();
     syncedRepaints_ = screen_.repaintRequests();
     syncWidgets();
+    dirty = lookAgain();
   }
   if (screen_.visible() && !isVisible()) {
     showCentred();
@@ -188,21 +193,43 @@ void ScreenWindow::sync(Paint when) {
       placeAround(home_);
     }
   }
-  // Refresh paints the whole screen at once; other changes at the next paint.
-  if ((refreshAsked || (changed && when == Paint::Now)) && isVisible()) {
-    repaint();
-  } else if (changed) {
-    update();
+  // Only what looks different is painted again: at once for a refresh, otherwise at the next paint.
+  if (changed && isVisible() && !dirty.isEmpty()) {
+    if (refreshAsked || when == Paint::Now) {
+      repaint(dirty);
+    } else {
+      update(dirty);
+    }
   }
+}
+
+QRegion ScreenWindow::lookAgain() {
+  const PixelGrid grid(devicePixelRatioF(), zoom_);
+  const double ratio = devicePixelRatioF();
+  std::vector<ObjectLook> now;
+  now.reserve(screen_.drawOrder().size());
+  for (const stage::Object* object : screen_.drawOrder()) now.push_back(painter_.look(*object, grid));
+  QRegion dirty;
+  if (screen_.backColor() != lookedBackColor_ || ratio != lookedRatio_ || looks_.size() != now.size()) {
+    dirty = rect();
+  } else {
+    for (const QRect& device : changedArea(looks_, now)) dirty += logicalCover(device, ratio);
+  }
+  looks_ = std::move(now);
+  lookedBackColor_ = screen_.backColor();
+  lookedRatio_ = ratio;
+  return dirty;
 }
 
 QImage ScreenWindow::snapshot() { return grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-void ScreenWindow::paintEvent(QPaintEvent*) {
+void ScreenWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const double ratio = devicePixelRatioF();
   painter.scale(1.0 / ratio, 1.0 / ratio);
-  painter_.paint(painter, screen_, PixelGrid(ratio, zoom_));
+  QRegion area;
+  for (const QRect& logical : event->region()) area += deviceCover(logical, ratio);
+  painter_.paint(painter, screen_, PixelGrid(ratio, zoom_), area);
 }
 
 void ScreenWindow::closeEvent(QCloseEvent* event) {

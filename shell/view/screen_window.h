@@ -73,6 +73,9 @@ class ScreenWindow : public QWidget {
   void showCentred();
   // The window centred on the point as far as it fits on its display, title bar first.
   void placeAround(QPoint centre);
+  // Notes how every object looks now; returns the window's pixels (logical)
+  // where that differs from how they looked before.
+  QRegion lookAgain();
 
   stage::Screen& screen_;
   ScreenPainter painter_;
@@ -88,6 +91,10 @@ class ScreenWindow : public QWidget {
   QPoint home_;               // the centre it opened at: every zoom centres there as far as it fits
   std::uint64_t syncedRevision_ = 0;
   std::uint64_t syncedRepaints_ = 0;
+  // How the objects looked at the last sync, in draw order: a change repaints only where they differ.
+  std::vector<ObjectLook> looks_;
+  stage::Color lookedBackColor_ = 0;
+  double lookedRatio_ = 0;
 };
 
 // Splits a caption into lines that fit the width, as a button shows it.
