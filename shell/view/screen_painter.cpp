@@ -32,40 +32,41 @@ void paintLine(QPainter& painter, const stage::Line& line, const PixelGrid& grid
   painter.drawLine(QPointF(grid.px(line.x1()), grid.px(line.y1())), QPointF(grid.px(line.x2()), grid.px(line.y2())));
 }
 
-// Where a label's text goes and how: a transparent label's last line may reach
-// a few pixels below its box (a two-line "Player 1 Wins!" in Arial 27.75 pt);
-// it is shown whole.
-struct LabelText {
-  int flags;
-  QRect box;
-};
-
-// metrics: those of the label's font.
-LabelText labelText(const stage::Label& label, const QRect& box, const QFontMetrics& metrics) {
+// Where a label's text goes and how, and the pixels its box and text may
+// touch: the text's lines, and around them room for glyphs that lean or hang
+// past their advance. A transparent label's last line may reach a few pixels
+// below its box (a two-line "Player 1 Wins!" in Arial 27.75 pt); it is shown whole.
+LabelLayout layOutLabel(const stage::Label& label, const PixelGrid& grid) {
   const stage::LabelStyle& style = label.style();
-  LabelText text{Qt::TextWordWrap | Qt::AlignTop | (style.centred ? Qt::AlignHCenter : Qt::AlignLeft) |
-                     (style.opaque ? 0 : Qt::TextDontClip),
-                 box};
+  LabelLayout layout{labelFont(style.font, grid),
+                     Qt::TextWordWrap | Qt::AlignTop | (style.centred ? Qt::AlignHCenter : Qt::AlignLeft) |
+                         (style.opaque ? 0 : Qt::TextDontClip),
+                     grid.rect(label.bounds()), {}};
+  layout.reach = layout.textBox;
+  if (layout.textBox.isEmpty() || label.caption().empty()) return layout;
+  const QFontMetrics metrics(layout.font);
+  const QString text = QString::fromStdString(label.caption());
   if (style.centred) {
     // A word wider than the label (the clock's two digits in a substitute
     // font) stays whole and centred instead of being cut on one side.
-    const int overflow =
-        metrics.boundingRect(box, text.flags, QString::fromStdString(label.caption())).width() - box.width();
-    if (overflow > 0) text.box.adjust(-(overflow + 1) / 2, 0, (overflow + 1) / 2, 0);
+    const int overflow = metrics.boundingRect(layout.textBox, layout.flags, text).width() - layout.textBox.width();
+    if (overflow > 0) layout.textBox.adjust(-(overflow + 1) / 2, 0, (overflow + 1) / 2, 0);
   }
-  return text;
+  const QRect lines = metrics.boundingRect(layout.textBox, layout.flags, text);
+  const int overhang = layout.font.pixelSize() / 3 + 2;
+  layout.reach = layout.reach.united(lines.adjusted(-overhang, -overhang, overhang, overhang));
+  return layout;
 }
 
-void paintLabel(QPainter& painter, const stage::Label& label, const PixelGrid& grid) {
+void paintLabel(QPainter& painter, const stage::Label& label, const LabelLayout& layout, const PixelGrid& grid) {
   const QRect box = grid.rect(label.bounds());
   if (box.isEmpty()) return;
   const stage::LabelStyle& style = label.style();
   if (style.opaque) painter.fillRect(box, toQColor(style.backColor));
   if (!label.caption().empty()) {
-    painter.setFont(labelFont(style.font, grid));
-    const LabelText text = labelText(label, box, painter.fontMetrics());
+    painter.setFont(layout.font);
     painter.setPen(toQColor(style.textColor));
-    painter.drawText(text.box, text.flags, QString::fromStdString(label.caption()));
+    painter.drawText(layout.textBox, layout.flags, QString::fromStdString(label.caption()));
   }
   if (style.bordered) {
     const int b = std::max(1, grid.scaled(1));
@@ -75,19 +76,6 @@ void paintLabel(QPainter& painter, const stage::Label& label, const PixelGrid& g
     painter.fillRect(QRect(box.left(), box.top(), b, box.height()), black);
     painter.fillRect(QRect(box.right() - b + 1, box.top(), b, box.height()), black);
   }
-}
-
-// The pixels a label's box and text may touch: the text's lines, and around
-// them room for glyphs that lean or hang past their advance.
-QRect labelReach(const stage::Label& label, const PixelGrid& grid) {
-  const QRect box = grid.rect(label.bounds());
-  if (box.isEmpty() || label.caption().empty()) return box;
-  const QFont font = labelFont(label.style().font, grid);
-  const QFontMetrics metrics(font);
-  const LabelText text = labelText(label, box, metrics);
-  const QRect lines = metrics.boundingRect(text.box, text.flags, QString::fromStdString(label.caption()));
-  const int overhang = font.pixelSize() / 3 + 2;
-  return box.united(lines.adjusted(-overhang, -overhang, overhang, overhang));
 }
 
 QRect lineReach(const stage::Line& line, const PixelGrid& grid) {
@@ -134,6 +122,17 @@ void ScreenPainter::paintImage(QPainter& painter, const stage::Image& image, con
   }
 }
 
+// Measuring text takes as long as laying it out: a label's layout is kept until it changes.
+const LabelLayout& ScreenPainter::layOut(const stage::Label& label, const PixelGrid& grid) {
+  KeptLayout& kept = labelLayouts_[&label];
+  const stage::Bounds& b = label.bounds();
+  if (kept.ratio != grid.ratio() || kept.caption != label.caption() || kept.bounds.left != b.left ||
+      kept.bounds.top != b.top || kept.bounds.width != b.width || kept.bounds.height != b.height) {
+    kept = {grid.ratio(), b, label.caption(), layOutLabel(label, grid)};
+  }
+  return kept.layout;
+}
+
 QRect ScreenPainter::reach(const stage::Object& object, const PixelGrid& grid) {
   if (!object.visible()) return {};
   switch (object.kind()) {
@@ -143,17 +142,7 @@ QRect ScreenPainter::reach(const stage::Object& object, const PixelGrid& grid) {
     }
     case stage::Kind::Shape: return grid.rect(object.bounds());
     case stage::Kind::Line: return lineReach(static_cast<const stage::Line&>(object), grid);
-    case stage::Kind::Label: {
-      // Measuring text takes as long as laying it out: a label's reach is kept until it changes.
-      const auto& label = static_cast<const stage::Label&>(object);
-      LabelReach& kept = labelReaches_[&label];
-      const stage::Bounds& b = label.bounds();
-      if (kept.ratio != grid.ratio() || kept.caption != label.caption() || kept.bounds.left != b.left ||
-          kept.bounds.top != b.top || kept.bounds.width != b.width || kept.bounds.height != b.height) {
-        kept = {grid.ratio(), b, label.caption(), labelReach(label, grid)};
-      }
-      return kept.reach;
-    }
+    case stage::Kind::Label: return layOut(static_cast<const stage::Label&>(object), grid).reach;
     case stage::Kind::CommandButton:
     case stage::Kind::TextBox:
     case stage::Kind::Timer: break;  // widgets of their own, or invisible
@@ -189,7 +178,11 @@ void ScreenPainter::paint(QPainter& painter, const stage::Screen& screen, const 
       case stage::Kind::Image: paintImage(painter, static_cast<const stage::Image&>(*object), grid); break;
       case stage::Kind::Shape: paintShape(painter, static_cast<const stage::Shape&>(*object), grid); break;
       case stage::Kind::Line: paintLine(painter, static_cast<const stage::Line&>(*object), grid); break;
-      case stage::Kind::Label: paintLabel(painter, static_cast<const stage::Label&>(*object), grid); break;
+      case stage::Kind::Label: {
+        const auto& label = static_cast<const stage::Label&>(*object);
+        paintLabel(painter, label, layOut(label, grid), grid);
+        break;
+      }
       case stage::Kind::CommandButton:
       case stage::Kind::TextBox:
       case stage::Kind::Timer: break;

@@ -13,6 +13,15 @@
 
 namespace vantorra::shell {
 
+// Where a label's text is drawn, with which font and flags, and the device
+// pixels the label may touch.
+struct LabelLayout {
+  QFont font;
+  int flags = 0;
+  QRect textBox;
+  QRect reach;
+};
+
 // Paints what a screen draws itself: the background colour, then its visible
 // pictures, rectangles, line and labels from the bottom of the stacking order
 // up. Push buttons and the text box are widgets of their own, above all that.
@@ -36,15 +45,17 @@ class ScreenPainter {
  private:
   void paintImage(QPainter& painter, const stage::Image& image, const PixelGrid& grid);
 
-  struct LabelReach {
-    double ratio = 0;
+  const LabelLayout& layOut(const stage::Label& label, const PixelGrid& grid);
+
+  struct KeptLayout {
+    double ratio = 0;  // what it was laid out for
     stage::Bounds bounds;
     std::string caption;
-    QRect reach;
+    LabelLayout layout;
   };
 
   PictureCache pictures_;
-  std::unordered_map<const stage::Label*, LabelReach> labelReaches_;
+  std::unordered_map<const stage::Label*, KeptLayout> labelLayouts_;
 };
 
 // The colour of a 0x00BBGGRR value.

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -67,6 +68,8 @@ class ScreenWindow : public QWidget {
   struct ButtonWidget {
     stage::CommandButton* button;
     QPushButton* widget;
+    std::string wrappedCaption;  // the caption and width its text was last wrapped for
+    int wrappedWidth = -1;
   };
   void syncWidgets();
   void placeWidgets();
@@ -95,6 +98,7 @@ class ScreenWindow : public QWidget {
   std::vector<ObjectLook> looks_;
   stage::Color lookedBackColor_ = 0;
   double lookedRatio_ = 0;
+  double warmedRatio_ = 0;  // the scale it was first painted at, aside
 };
 
 // Splits a caption into lines that fit the width, as a button shows it.
