@@ -239,6 +239,7 @@ void Shell::frame() {
     followReplay();
   }
   windows_.sync();
+  if (speaker_) speaker_->restWhenSilent();
 }
 
 void Shell::announced(const std::string& text) { session_.resultAnnounced(text); }

@@ -33,16 +33,17 @@ void paintLine(QPainter& painter, const stage::Line& line, const PixelGrid& grid
 }
 
 // Where a label's text goes and how, and the pixels its box and text may
-// touch: the text's lines, and around them room for glyphs that lean or hang
-// past their advance. A transparent label's last line may reach a few pixels
-// below its box (a two-line "Player 1 Wins!" in Arial 27.75 pt); it is shown whole.
+// touch: its box only where it paints one (opaque or bordered), and the text's
+// lines with a little room around them.
+// A transparent label's last line may reach a few pixels below its box (a
+// two-line "Player 1 Wins!" in Arial 27.75 pt); it is shown whole.
 LabelLayout layOutLabel(const stage::Label& label, const PixelGrid& grid) {
   const stage::LabelStyle& style = label.style();
   LabelLayout layout{labelFont(style.font, grid),
                      Qt::TextWordWrap | Qt::AlignTop | (style.centred ? Qt::AlignHCenter : Qt::AlignLeft) |
                          (style.opaque ? 0 : Qt::TextDontClip),
                      grid.rect(label.bounds()), {}};
-  layout.reach = layout.textBox;
+  if (style.opaque || style.bordered) layout.reach = layout.textBox;
   if (layout.textBox.isEmpty() || label.caption().empty()) return layout;
   const QFontMetrics metrics(layout.font);
   const QString text = QString::fromStdString(label.caption());
@@ -53,8 +54,10 @@ LabelLayout layOutLabel(const stage::Label& label, const PixelGrid& grid) {
     if (overflow > 0) layout.textBox.adjust(-(overflow + 1) / 2, 0, (overflow + 1) / 2, 0);
   }
   const QRect lines = metrics.boundingRect(layout.textBox, layout.flags, text);
-  const int overhang = layout.font.pixelSize() / 3 + 2;
-  layout.reach = layout.reach.united(lines.adjusted(-overhang, -overhang, overhang, overhang));
+  // Letters stay between their lines' ascent and descent, but may lean past their advance.
+  const int aside = layout.font.pixelSize() / 3 + 2;
+  const int above = layout.font.pixelSize() / 16 + 2;
+  layout.reach = layout.reach.united(lines.adjusted(-aside, -above, aside, above));
   return layout;
 }
 
