@@ -1,6 +1,8 @@
 #include "shell/view/screen_painter.h"
 
 #include <QFontMetrics>
+#include <QImage>
+#include <algorithm>
 
 #include "stage/controls.h"
 
@@ -32,9 +34,38 @@ void paintLine(QPainter& painter, const stage::Line& line, const PixelGrid& grid
   painter.drawLine(QPointF(grid.px(line.x1()), grid.px(line.y1())), QPointF(grid.px(line.x2()), grid.px(line.y2())));
 }
 
+// The pixels the text's letters cover, found by drawing them aside, with a
+// margin for shading that differs on another surface.
+QRect inkOf(const LabelLayout& layout, const QString& text, const QFontMetrics& metrics) {
+  constexpr int kMargin = 2;
+  const int room = layout.font.pixelSize() / 2 + kMargin;
+  const QRect frame = metrics.boundingRect(layout.textBox, layout.flags, text).adjusted(-room, -room, room, room);
+  QImage aside(frame.size(), QImage::Format_ARGB32_Premultiplied);
+  aside.fill(Qt::transparent);
+  {
+    QPainter painter(&aside);
+    painter.setFont(layout.font);
+    painter.translate(-frame.topLeft());
+    painter.drawText(layout.textBox, layout.flags, text);
+  }
+  int left = aside.width(), top = aside.height(), right = -1, bottom = -1;
+  for (int y = 0; y < aside.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(aside.constScanLine(y));
+    for (int x = 0; x < aside.width(); ++x) {
+      if (qAlpha(line[x]) == 0) continue;
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return {};
+  const QRect ink = QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-kMargin, -kMargin, kMargin, kMargin);
+  // Letters that reach the edge of the room may go on beyond it: the room is no bound then.
+  if (!aside.rect().contains(ink)) return frame.adjusted(-room, -room, room, room);
+  return ink.translated(frame.topLeft());
+}
+
 // Where a label's text goes and how, and the pixels its box and text may
-// touch: its box only where it paints one (opaque or bordered), and the text's
-// lines with a little room around them.
+// touch: its box only where it paints one (opaque or bordered), and the
+// pixels its letters cover.
 // A transparent label's last line may reach a few pixels below its box (a
 // two-line "Player 1 Wins!" in Arial 27.75 pt); it is shown whole.
 LabelLayout layOutLabel(const stage::Label& label, const PixelGrid& grid) {
@@ -53,11 +84,7 @@ LabelLayout layOutLabel(const stage::Label& label, const PixelGrid& grid) {
     const int overflow = metrics.boundingRect(layout.textBox, layout.flags, text).width() - layout.textBox.width();
     if (overflow > 0) layout.textBox.adjust(-(overflow + 1) / 2, 0, (overflow + 1) / 2, 0);
   }
-  const QRect lines = metrics.boundingRect(layout.textBox, layout.flags, text);
-  // Letters stay between their lines' ascent and descent, but may lean past their advance.
-  const int aside = layout.font.pixelSize() / 3 + 2;
-  const int above = layout.font.pixelSize() / 16 + 2;
-  layout.reach = layout.reach.united(lines.adjusted(-aside, -above, aside, above));
+  layout.reach = layout.reach.united(inkOf(layout, text, metrics));
   return layout;
 }
 
