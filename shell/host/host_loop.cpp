@@ -4,6 +4,7 @@ namespace vantorra::shell {
 namespace {
 
 constexpr int kFrameMs = 16;  // the steps themselves follow the real clock, 1/60 s each
+constexpr int kWaitingFrameMs = 250;
 
 }  // namespace
 
@@ -17,6 +18,12 @@ HostLoop::HostLoop(std::function<void()> onFrame) {
 void HostLoop::start() {
   pacer_ = FramePacer(clock_.nsecsElapsed());
   frameTimer_.start();
+}
+
+void HostLoop::setWaiting(bool waiting) {
+  const int interval = waiting ? kWaitingFrameMs : kFrameMs;
+  if (interval == frameTimer_.interval()) return;
+  frameTimer_.setInterval(interval);  // a running timer starts its new interval now
 }
 
 }  // namespace vantorra::shell

@@ -18,6 +18,9 @@ class HostLoop {
   // Frames start now; the virtual clock owes nothing for the time before.
   void start();
   void stop() { frameTimer_.stop(); }
+  // While no time passes for the game (a result waits), frames come a few
+  // times a second instead of sixty; back to sixty at once when it goes on.
+  void setWaiting(bool waiting);
 
   // The steps due now (at most a few; a backlog is dropped).
   int stepsDue() { return pacer_.stepsDue(clock_.nsecsElapsed()); }

@@ -160,10 +160,12 @@ void Shell::followReplay() {
 
 void Shell::step() {
   game_.stage().advance(stage::kUnitsPerFrame);
-  // The rounds a replay plays at once are not heard.
-  const std::vector<Cue> cues = fightWatch_.step(game_);
-  if (speaker_ && !session_.playingAhead()) {
-    for (Cue cue : cues) speaker_->play(cue);
+  // The rounds a replay plays at once are not heard; without a sound device nothing is listened for.
+  if (speaker_ && speaker_->open()) {
+    const std::vector<Cue> cues = fightWatch_.step(game_);
+    if (!session_.playingAhead()) {
+      for (Cue cue : cues) speaker_->play(cue);
+    }
   }
   session_.stepped();
   if (game_.stage().messageWaiting() && !session_.resultsWaitForRecording()) resultWaits();
@@ -202,6 +204,7 @@ void Shell::resultWaits() {
   }
   // Until the box is closed no time passes; keys are kept, repeats dropped.
   input_.state().hold();
+  loop_.setWaiting(true);
   windows_.showResult(game_.stage().waitingMessage(), [this] { acknowledge(); });
 }
 
@@ -211,9 +214,12 @@ void Shell::acknowledge() {
     resultWaits();
     return;
   }
+  // The few frames while the box showed polled the keys seldom: repeats that fell due since are dropped, as before.
+  if (!session_.playingAhead()) input_.poll();
   input_.state().resume();
   if (session_.playingAhead()) return;
   // The round goes on from where it stood, not racing to catch up, and hears the keys kept meanwhile.
+  loop_.setWaiting(false);
   loop_.standStill();
   deliverInput();
   windows_.sync();
@@ -239,6 +245,7 @@ void Shell::frame() {
     followReplay();
   }
   windows_.sync();
+  if (speaker_) speaker_->restWhenSilent();
 }
 
 void Shell::announced(const std::string& text) { session_.resultAnnounced(text); }

@@ -1,6 +1,11 @@
 #include "shell/input/input_path.h"
 
 namespace vantorra::shell {
+namespace {
+
+constexpr std::int64_t kPadLookoutMs = 125;
+
+}  // namespace
 
 InputPath::InputPath(QLineEdit* receiver, const QElapsedTimer& clock, bool holdBackReleases, RepeatTiming timing,
                      std::function<void()> onInput)
@@ -25,7 +30,10 @@ void InputPath::heard(const KeyAction& action) {
 
 void InputPath::poll() {
   if (keyboard_) keyboard_->expire();
-  if (pads_) {
+  // While no controller plays, one plugged in is looked for eight times a second rather than every frame.
+  const std::int64_t nowMs = clock_.elapsed();
+  if (pads_ && (pads_->playing() > 0 || nowMs - padsPolledMs_ >= kPadLookoutMs)) {
+    padsPolledMs_ = nowMs;
     for (const KeyAction& action : pads_->poll()) heard(action);
   }
   state_.poll(clock_.elapsed());

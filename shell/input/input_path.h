@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -38,6 +39,7 @@ class InputPath {
   std::function<void()> onInput_;
   std::unique_ptr<KeyRelay> keyboard_;
   std::unique_ptr<GamePads> pads_;
+  std::int64_t padsPolledMs_ = -1'000'000;  // when the controllers were last asked
 };
 
 }  // namespace vantorra::shell

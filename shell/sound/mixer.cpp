@@ -61,6 +61,8 @@ void Mixer::play(const SoundSamples& sound) {
   voices_.push_back({&sound, 0});
 }
 
+bool Mixer::silent() const { return voices_.empty() && std::abs(targetGain_ - gain_) < 1e-9; }
+
 void Mixer::mix(std::int16_t* out, int count) {
   const double glide = 1.0 / (kGainGlideSeconds * kSoundRate);
   for (int i = 0; i < count; ++i) {

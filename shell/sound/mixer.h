@@ -32,6 +32,8 @@ class Mixer {
   // The next `count` samples of the stream.
   void mix(std::int16_t* out, int count);
   int playing() const { return static_cast<int>(voices_.size()); }
+  // Nothing to play: no sound sounds and the volume has settled where it was set.
+  bool silent() const;
 
  private:
   struct Voice {

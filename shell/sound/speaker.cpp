@@ -92,10 +92,34 @@ bool Speaker::loadSounds(std::ostream& err) {
 
 void Speaker::play(Cue cue) {
   if (device_ == 0 || muted_) return;
-  const std::lock_guard<std::mutex> held(lock_);
-  mixer_.play(sounds_[static_cast<std::size_t>(cue)]);
-  asked_.push_back(Clock::now());
+  {
+    const std::lock_guard<std::mutex> held(lock_);
+    mixer_.play(sounds_[static_cast<std::size_t>(cue)]);
+    asked_.push_back(Clock::now());
+  }
+  wake();
 }
+
+// SDL pauses and resumes under its own lock, which it holds around the
+// callback, and the callback takes ours: ours is never held while asking SDL.
+void Speaker::restWhenSilent() {
+  if (device_ == 0 || resting_) return;
+  {
+    const std::lock_guard<std::mutex> held(lock_);
+    if (!mixer_.silent()) return;
+  }
+  // Only this thread gives the mixer something to play: it stays silent until paused.
+  SDL_PauseAudioDevice(device_, 1);
+  resting_ = true;
+}
+
+void Speaker::wake() {
+  if (device_ == 0 || !resting_) return;
+  SDL_PauseAudioDevice(device_, 0);
+  resting_ = false;
+}
+
+bool Speaker::resting() const { return device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PAUSED; }
 
 void Speaker::setMuted(bool muted) {
   muted_ = muted;
@@ -103,8 +127,12 @@ void Speaker::setMuted(bool muted) {
 }
 
 void Speaker::applyVolume() {
-  const std::lock_guard<std::mutex> held(lock_);
-  mixer_.setVolume(muted_ ? 0.0 : volume_);
+  {
+    const std::lock_guard<std::mutex> held(lock_);
+    mixer_.setVolume(muted_ ? 0.0 : volume_);
+  }
+  // The volume glides there while the device plays, so no later sound starts at the old one.
+  wake();
 }
 
 Speaker::Latency Speaker::latency() {

@@ -24,8 +24,13 @@ class Speaker {
   Speaker& operator=(const Speaker&) = delete;
 
   bool open() const { return device_ != 0; }
+  // Starts the cue's sound; a resting device plays again at once.
   void play(Cue cue);
   void setMuted(bool muted);
+  // While the mixer has nothing to play, the device rests: SDL's callback is
+  // not called. A sound or a new volume wakes it. Called once a frame.
+  void restWhenSilent();
+  bool resting() const;
   bool muted() const { return muted_; }
 
   // From the moment a cue was asked for to the end of the callback that
@@ -42,6 +47,7 @@ class Speaker {
   static void fill(void* speaker, std::uint8_t* stream, int bytes);
   bool loadSounds(std::ostream& err);
   void applyVolume();
+  void wake();
 
   std::array<SoundSamples, kCueNames.size()> sounds_;
   std::mutex lock_;  // the mixer and the cues waiting, between the game and SDL's thread
@@ -52,6 +58,7 @@ class Speaker {
   Latency latency_;
   double latencySumMs_ = 0;
   std::uint32_t device_ = 0;  // SDL's audio device, 0 for none
+  bool resting_ = false;      // paused by restWhenSilent; only the game's thread changes it
 };
 
 }  // namespace vantorra::shell

@@ -1,6 +1,7 @@
 #include "shell/view/screen_window.h"
 
 #include <QCloseEvent>
+#include <QPaintEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
@@ -46,7 +47,7 @@ ScreenWindow::ScreenWindow(stage::Screen& screen) : screen_(screen) {
       QObject::connect(widget, &QPushButton::clicked, this, [this, button] {
         if (onClick) onClick(*button);
       });
-      buttons_.push_back({button, widget});
+      buttons_.push_back({button, widget, {}, -1});
     } else if (auto* textBox = dynamic_cast<stage::TextBox*>(object)) {
       textBox_ = textBox;
       keyReceiver_ = new QLineEdit(this);
@@ -66,6 +67,7 @@ ScreenWindow::ScreenWindow(stage::Screen& screen) : screen_(screen) {
   veil_ = new Veil(*this);
   placeWidgets();
   syncWidgets();
+  lookAgain();
 }
 
 void ScreenWindow::placeWidgets() {
@@ -103,10 +105,11 @@ void ScreenWindow::setZoom(int zoom) {
   if (zoom == zoom_) return;
   zoom_ = zoom;
   placeWidgets();
-  for (const ButtonWidget& b : buttons_) b.widget->setText(QString());  // wrapped anew for the new width
+  for (ButtonWidget& b : buttons_) b.wrappedWidth = -1;  // wrapped anew in the new font
   syncWidgets();
   // Zooming in and back out returns the window to where it opened.
   if (shownBefore_) placeAround(home_);
+  lookAgain();
   update();
 }
 
@@ -141,11 +144,15 @@ QPushButton* ScreenWindow::button(std::string_view name) const {
 }
 
 void ScreenWindow::syncWidgets() {
-  for (const ButtonWidget& b : buttons_) {
-    const QString caption = QString::fromStdString(b.button->caption());
-    const QString shown =
-        wrapToWidth(caption, b.widget->fontMetrics(), b.widget->width() - 2 * kButtonTextMarginPx * zoom_);
-    if (b.widget->text() != shown) b.widget->setText(shown);
+  for (ButtonWidget& b : buttons_) {
+    // Measuring the words takes as long as laying them out: only a new caption or width wraps again.
+    if (b.wrappedCaption != b.button->caption() || b.wrappedWidth != b.widget->width()) {
+      b.wrappedCaption = b.button->caption();
+      b.wrappedWidth = b.widget->width();
+      const QString shown = wrapToWidth(QString::fromStdString(b.wrappedCaption), b.widget->fontMetrics(),
+                                        b.widget->width() - 2 * kButtonTextMarginPx * zoom_);
+      if (b.widget->text() != shown) b.widget->setText(shown);
+    }
     if (b.widget->isHidden() == b.button->visible()) b.widget->setVisible(b.button->visible());
   }
   if (keyReceiver_ != nullptr && keyReceiver_->isHidden() == textBox_->visible()) {
@@ -170,10 +177,12 @@ void ScreenWindow::showCentred() {
 void ScreenWindow::sync(Paint when) {
   const bool refreshAsked = screen_.repaintRequests() != syncedRepaints_;
   const bool changed = screen_.revision() != syncedRevision_ || refreshAsked;
+  QRegion dirty;
   if (changed) {
     syncedRevision_ = screen_.revision();
     syncedRepaints_ = screen_.repaintRequests();
     syncWidgets();
+    dirty = lookAgain();
   }
   if (screen_.visible() && !isVisible()) {
     showCentred();
@@ -188,21 +197,53 @@ void ScreenWindow::sync(Paint when) {
       placeAround(home_);
     }
   }
-  // Refresh paints the whole screen at once; other changes at the next paint.
-  if ((refreshAsked || (changed && when == Paint::Now)) && isVisible()) {
-    repaint();
-  } else if (changed) {
-    update();
+  // Only what looks different is painted again: at once for a refresh, otherwise at the next paint.
+  if (changed && isVisible() && !dirty.isEmpty()) {
+    if (refreshAsked || when == Paint::Now) {
+      repaint(dirty);
+    } else {
+      update(dirty);
+    }
   }
+}
+
+QRegion ScreenWindow::lookAgain() {
+  const PixelGrid grid(devicePixelRatioF(), zoom_);
+  const double ratio = devicePixelRatioF();
+  std::vector<ObjectLook> now;
+  now.reserve(screen_.drawOrder().size());
+  for (const stage::Object* object : screen_.drawOrder()) now.push_back(painter_.look(*object, grid));
+  QRegion dirty;
+  if (screen_.backColor() != lookedBackColor_ || ratio != lookedRatio_ || looks_.size() != now.size()) {
+    dirty = rect();
+  } else {
+    for (const QRect& device : changedArea(looks_, now)) dirty += logicalCover(device, ratio);
+  }
+  looks_ = std::move(now);
+  lookedBackColor_ = screen_.backColor();
+  lookedRatio_ = ratio;
+  return dirty;
 }
 
 QImage ScreenWindow::snapshot() { return grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-void ScreenWindow::paintEvent(QPaintEvent*) {
+void ScreenWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const double ratio = devicePixelRatioF();
   painter.scale(1.0 / ratio, 1.0 / ratio);
-  painter_.paint(painter, screen_, PixelGrid(ratio, zoom_));
+  const PixelGrid grid(ratio, zoom_);
+  if (warmedRatio_ != grid.ratio()) {
+    // The first painting of large letters (over 64 pixels) at a new size shades
+    // their edges a few levels apart from every later one: painted once aside,
+    // the screen looks the same in every paint, whole or in part.
+    QImage aside(ScreenPainter::deviceSize(screen_, grid), QImage::Format_RGB32);
+    QPainter asidePainter(&aside);
+    painter_.paint(asidePainter, screen_, grid);
+    warmedRatio_ = grid.ratio();
+  }
+  QRegion area;
+  for (const QRect& logical : event->region()) area += deviceCover(logical, ratio);
+  painter_.paint(painter, screen_, grid, area);
 }
 
 void ScreenWindow::closeEvent(QCloseEvent* event) {

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -67,12 +68,17 @@ class ScreenWindow : public QWidget {
   struct ButtonWidget {
     stage::CommandButton* button;
     QPushButton* widget;
+    std::string wrappedCaption;  // the caption and width its text was last wrapped for
+    int wrappedWidth = -1;
   };
   void syncWidgets();
   void placeWidgets();
   void showCentred();
   // The window centred on the point as far as it fits on its display, title bar first.
   void placeAround(QPoint centre);
+  // Notes how every object looks now; returns the window's pixels (logical)
+  // where that differs from how they looked before.
+  QRegion lookAgain();
 
   stage::Screen& screen_;
   ScreenPainter painter_;
@@ -88,6 +94,11 @@ class ScreenWindow : public QWidget {
   QPoint home_;               // the centre it opened at: every zoom centres there as far as it fits
   std::uint64_t syncedRevision_ = 0;
   std::uint64_t syncedRepaints_ = 0;
+  // How the objects looked at the last sync, in draw order: a change repaints only where they differ.
+  std::vector<ObjectLook> looks_;
+  stage::Color lookedBackColor_ = 0;
+  double lookedRatio_ = 0;
+  double warmedRatio_ = 0;  // the scale it was first painted at, aside
 };
 
 // Splits a caption into lines that fit the width, as a button shows it.

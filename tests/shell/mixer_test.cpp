@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace vantorra::shell {
@@ -57,6 +58,32 @@ TEST(Mixer, MutingGlidesToSilenceInAFewMillisecondsAndDropsSoundsBeyondItsVoices
   EXPECT_EQ(out[200], 0);  // 5 ms at 32000 Hz is 160 samples
   for (int i = 0; i < Mixer::kVoices + 3; ++i) mixer.play(loud);
   EXPECT_EQ(mixer.playing(), Mixer::kVoices);
+}
+
+// Silent: nothing sounds and the volume stands where it was set, so the device may rest.
+TEST(Mixer, IsSilentOnlyWithNoSoundLeftAndTheVolumeSettled) {
+  const SoundSamples shortSound = constant(1000, 100);
+  struct Case {
+    const char* what;
+    std::function<void(Mixer&)> change;
+    bool silent;
+  };
+  const Case cases[] = {
+      {"new", [](Mixer&) {}, true},
+      {"a sound started", [&](Mixer& m) { m.play(shortSound); }, false},
+      {"a sound half played", [&](Mixer& m) { m.play(shortSound), mixed(m, 50); }, false},
+      {"a sound played to its end", [&](Mixer& m) { m.play(shortSound), mixed(m, 100); }, true},
+      {"an empty sound", [](Mixer& m) { m.play(SoundSamples{}); }, true},
+      {"muted, not yet glided", [](Mixer& m) { m.setVolume(0), mixed(m, 80); }, false},
+      {"muted and glided", [](Mixer& m) { m.setVolume(0), mixed(m, 200); }, true},
+      {"a volume set to what it was", [](Mixer& m) { m.setVolume(1.0); }, true},
+      {"a half volume glided", [](Mixer& m) { m.setVolume(0.5), mixed(m, 100); }, true},
+  };
+  for (const Case& test : cases) {
+    Mixer mixer;
+    test.change(mixer);
+    EXPECT_EQ(mixer.silent(), test.silent) << test.what;
+  }
 }
 
 std::string wav(std::uint16_t format, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,

@@ -96,6 +96,38 @@ TEST(Speaker, PlaysThroughADeviceAndTellsHowLongACueTookToLeaveTheCallback) {
   EXPECT_GT(loudest, 1000);
 }
 
+// Silent, the device rests; a cue wakes it and is heard, and when it has ended the device rests again.
+TEST(Speaker, RestsWhileSilentAndWakesForACue) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QByteArray file = (dir.path() + QStringLiteral("/sound.raw")).toLocal8Bit();
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.constData(), 1);
+  std::ostringstream err;
+  {
+    Speaker speaker(0.8, false, err);
+    ASSERT_TRUE(speaker.open()) << err.str();
+    auto restsWithin = [&speaker](int ms) {
+      for (int waited = 0; waited < ms && !speaker.resting(); waited += 10) {
+        speaker.restWhenSilent();
+        QThread::msleep(10);
+      }
+      return speaker.resting();
+    };
+    EXPECT_TRUE(restsWithin(1000)) << "once the volume has settled";
+    speaker.play(Cue::Hit);
+    EXPECT_FALSE(speaker.resting());
+    for (int i = 0; i < 100 && speaker.latency().cues == 0; ++i) QThread::msleep(10);
+    EXPECT_EQ(speaker.latency().cues, 1) << "the cue reached the callback";
+    EXPECT_TRUE(restsWithin(2000)) << "once the cue has ended";
+    speaker.setMuted(true);
+    EXPECT_FALSE(speaker.resting()) << "the volume glides to silence";
+    EXPECT_TRUE(restsWithin(1000));
+  }
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("SDL_DISKAUDIOFILE");
+}
+
 TEST(SoundSetting, RemembersVolumeAndMuteAndBringsAStrangeVolumeIntoRange) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
