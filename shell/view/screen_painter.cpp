@@ -73,7 +73,8 @@ LabelLayout layOutLabel(const stage::Label& label, const PixelGrid& grid) {
   LabelLayout layout{labelFont(style.font, grid),
                      Qt::TextWordWrap | Qt::AlignTop | (style.centred ? Qt::AlignHCenter : Qt::AlignLeft) |
                          (style.opaque ? 0 : Qt::TextDontClip),
-                     grid.rect(label.bounds()), {}};
+                     grid.rect(label.bounds()),
+                     {}};
   if (style.opaque || style.bordered) layout.reach = layout.textBox;
   if (layout.textBox.isEmpty() || label.caption().empty()) return layout;
   const QFontMetrics metrics(layout.font);
@@ -109,8 +110,9 @@ void paintLabel(QPainter& painter, const stage::Label& label, const LabelLayout&
 }
 
 QRect lineReach(const stage::Line& line, const PixelGrid& grid) {
-  const QRect ends = QRect(QPoint(grid.px(line.x1()), grid.px(line.y1())), QPoint(grid.px(line.x2()), grid.px(line.y2())))
-                         .normalized();
+  const QRect ends =
+      QRect(QPoint(grid.px(line.x1()), grid.px(line.y1())), QPoint(grid.px(line.x2()), grid.px(line.y2())))
+          .normalized();
   const int half = std::max(1, grid.scaled(line.widthPx())) / 2 + 2;
   return ends.adjusted(-half, -half, half, half);
 }
@@ -195,8 +197,7 @@ void ScreenPainter::paint(QPainter& painter, const stage::Screen& screen, const 
   paint(painter, screen, grid, QRegion(whole));
 }
 
-void ScreenPainter::paint(QPainter& painter, const stage::Screen& screen, const PixelGrid& grid,
-                          const QRegion& area) {
+void ScreenPainter::paint(QPainter& painter, const stage::Screen& screen, const PixelGrid& grid, const QRegion& area) {
   painter.fillRect(QRect(QPoint(0, 0), deviceSize(screen, grid)), toQColor(screen.backColor()));
   // Back to front. (Reverse iterators rather than std::views::reverse, which
   // clang 14 cannot compile with libstdc++ 12.)

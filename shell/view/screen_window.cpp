@@ -1,8 +1,8 @@
 #include "shell/view/screen_window.h"
 
 #include <QCloseEvent>
-#include <QPaintEvent>
 #include <QGuiApplication>
+#include <QPaintEvent>
 #include <QScreen>
 #include <algorithm>
 

@@ -109,7 +109,8 @@ TEST_F(PartialRepaint, OfEveryChangeAScreenMakesEqualsThePicturePaintedWhole) {
           [&] { label(fight(), "WinLabel").setCaption(zoom == 1 ? "Player 1 Wins!" : "Player 2 Wins!"); });
     check("a fighter falls", fight(),
           [&] { image(fight(), "Player1").showPictureOf(image(fight(), zoom == 1 ? "LeftFall3" : "LeftFall2")); });
-    check("a fighter walks", fight(), [&] { image(fight(), "Player2").setLeft(image(fight(), "Player2").left() - 90); });
+    check("a fighter walks", fight(),
+          [&] { image(fight(), "Player2").setLeft(image(fight(), "Player2").left() - 90); });
     check("a health bar shrinks", fight(),
           [&] { fight().get<stage::Shape>("Player1HealthBar").setWidth(3500 - 1000 * zoom); });
   }
