@@ -33,6 +33,7 @@ for _ in $(seq 100); do
 done
 [ -s "$work/guest_display" ] || fail "the second Xvfb did not start: $(cat "$work/guest_xvfb.log")"
 guest_display=":$(head -1 "$work/guest_display")"
+wait_for_display "$guest_display" "$guest_x_pid" "$work/guest_xvfb.log"
 echo "host on $host_display, guest on $guest_display"
 
 # Each side keeps its data (recordings, the remembered zoom) in a folder of the test's own.
@@ -41,6 +42,9 @@ XDG_DATA_HOME="$work/host-data" XDG_CONFIG_HOME="$work/host-config" \
   "$game" --host "$port" --no-port-mapping --hold-at "$hold_at" >"$work/host.log" 2>&1 &
 game_pid=$!
 sleep 0.5
+# Both displays still answer: a failure to start the game then is the game's.
+wait_for_display "$host_display" "$xvfb_pid" "$work/xvfb.log"
+wait_for_display "$guest_display" "$guest_x_pid" "$work/guest_xvfb.log"
 DISPLAY=$guest_display XDG_DATA_HOME="$work/guest-data" XDG_CONFIG_HOME="$work/guest-config" \
   "$game" --join "127.0.0.1:$port" --hold-at "$hold_at" >"$work/guest.log" 2>&1 &
 guest_pid=$!

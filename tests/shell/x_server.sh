@@ -49,7 +49,19 @@ start_x_server() {
   [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(head -1 "$work/display")"
   export QT_QPA_PLATFORM=xcb
+  wait_for_display "$DISPLAY" "$xvfb_pid" "$work/xvfb.log"
   echo "X server on $DISPLAY"
+}
+
+# Waits up to 5 s until DISPLAY answers a client, failing with the server's
+# log if its process PID has ended meanwhile.
+wait_for_display() {
+  for _ in $(seq 50); do
+    DISPLAY=$1 xprop -root _NET_SUPPORTED >/dev/null 2>&1 && return 0
+    kill -0 "$2" 2>/dev/null || fail "the X server of $1 ended: $(cat "$3")"
+    sleep 0.1
+  done
+  fail "the X server of $1 answers no client: $(cat "$3")"
 }
 
 # Starts the game and sets `window` to its fight screen's window. Time is
