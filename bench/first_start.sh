@@ -26,7 +26,7 @@ ms_now() { echo $(($(date +%s%N) / 1000000)); }
 git clone -q "$repo" "$work/clone" && git -C "$work/clone" checkout -q "$commit" || fail "cannot clone $commit"
 echo "clone of $(git -C "$work/clone" log --oneline -1 | cut -c1-60)"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [ -s "$work/display" ] && break

@@ -25,7 +25,7 @@ trap stop_guest_side EXIT
 
 start_x_server
 host_display=$DISPLAY
-Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$work/guest_display" >"$work/guest_xvfb.log" 2>&1 &
+Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp -noreset 4>"$work/guest_display" >"$work/guest_xvfb.log" 2>&1 &
 guest_x_pid=$!
 for _ in $(seq 100); do
   [ -s "$work/guest_display" ] && break

@@ -39,8 +39,10 @@ done
 # Xvfb chooses a free display number and writes it to descriptor 3. Arguments
 # go to Xvfb (the keyboard's repeat: -ardelay MS -arinterval MS); the screen is
 # screen_size pixels (WxH, 1280x1024 unless set).
+# -noreset: an X server that resets when its last client leaves refuses the
+# clients that come during the reset (a game starting just after xdotool or xprop left).
 start_x_server() {
-  Xvfb -displayfd 3 -screen 0 "${screen_size:-1280x1024}x24" -nolisten tcp "$@" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${screen_size:-1280x1024}x24" -nolisten tcp -noreset "$@" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break
