@@ -49,7 +49,7 @@ T* objectNamed(stage::Stage& stage, std::string_view name) {
   for (stage::Screen* screen : {&stage.fight(), &stage.title()}) {
     const std::string prefix = screen->name() + ".";
     const std::string_view plain = name.starts_with(prefix) ? name.substr(prefix.size()) : name;
-    if (auto* found = dynamic_cast<T*>(screen->find(plain))) return found;
+    if (auto* found = stage::as<T>(screen->find(plain))) return found;
   }
   return nullptr;
 }

@@ -463,7 +463,7 @@ void Session::simulate(std::int64_t f) {
           const std::string_view name = objectName(static_cast<Button>(event.value));
           bool heard = false;
           for (stage::Screen* screen : {&stage.fight(), &stage.title()}) {
-            auto* button = dynamic_cast<stage::CommandButton*>(screen->find(name));
+            auto* button = stage::as<stage::CommandButton>(screen->find(name));
             if (button == nullptr || !screen->visible()) continue;
             stage.click(*button);
             heard = true;

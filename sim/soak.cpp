@@ -1,6 +1,8 @@
 #include "sim/soak.h"
 
+#include <algorithm>
 #include <iomanip>
+#include <limits>
 #include <string_view>
 
 #include "game/game.h"
@@ -84,7 +86,7 @@ void printPoses(std::ostream& out, const char* heading, const std::vector<LongPo
 
 PoseWatch::PoseWatch(fight::Fight& fight) {
   for (const fight::Side* side : fight.sides()) {
-    Watched watched{side, {}, {}};
+    Watched watched{side, &side->fighter, &side->stand, {}, {}};
     // Every timer named after the side, but for its tornado follower, which never stops.
     const std::string follower = std::string(side->prefix) + "TornadoTimer";
     for (const stage::Timer* timer : fight.screen.timers()) {
@@ -103,20 +105,32 @@ std::vector<PoseWatch::Finding> PoseWatch::look(stage::VirtualTime now) {
 void PoseWatch::look(stage::VirtualTime now, std::vector<Finding>& found) {
   found.clear();
   for (Watched& w : watched_) {
-    if (w.side->stands()) {
+    if (w.fighter->shows(*w.stand)) {
       w.outSince.reset();
       w.reportedHeld = w.reportedStuck = false;
       continue;
     }
     if (!w.outSince) w.outSince = now;
     if (now - *w.outSince <= kLimit || w.reportedStuck) continue;
-    bool running = false;
-    for (const stage::Timer* timer : w.timers) running = running || timer->enabled();
-    if (running && w.reportedHeld) continue;
-    const stage::Image& fighter = w.side->fighter;
-    found.push_back({w.side->number, fighter.picture() ? fighter.picture()->imageName : "", *w.outSince, !running});
-    (running ? w.reportedHeld : w.reportedStuck) = true;
+    reportOverTheLimit(w, found);
   }
+}
+
+void PoseWatch::reportOverTheLimit(Watched& w, std::vector<Finding>& found) {
+  bool running = false;
+  for (const stage::Timer* timer : w.timers) running = running || timer->enabled();
+  if (running && w.reportedHeld) return;
+  const stage::Image& fighter = *w.fighter;
+  found.push_back({w.side->number, fighter.picture() ? fighter.picture()->imageName : "", *w.outSince, !running});
+  (running ? w.reportedHeld : w.reportedStuck) = true;
+}
+
+stage::VirtualTime PoseWatch::quietUntil() const {
+  stage::VirtualTime until = std::numeric_limits<stage::VirtualTime>::max();
+  for (const Watched& w : watched_) {
+    if (w.outSince && !w.reportedStuck) until = std::min(until, *w.outSince + kLimit);
+  }
+  return until;
 }
 
 void PoseWatch::forget() {

@@ -65,15 +65,26 @@ class PoseWatch {
   void look(stage::VirtualTime now, std::vector<Finding>& found);
   // Starts afresh, as if just made: for a game put back to an earlier state.
   void forget();
+  // The last time at which a look finds nothing new, as long as neither
+  // fighter's picture changes from what the last look saw: a caller that
+  // knows they stood still may skip its looks until then.
+  stage::VirtualTime quietUntil() const;
 
  private:
   struct Watched {
     const fight::Side* side;
+    // Read at every step: the fighter and its stand pose, found once.
+    const stage::Image* fighter;
+    const stage::Image* stand;
     std::vector<const stage::Timer*> timers;  // the side's move, reaction and flight timers
     std::optional<stage::VirtualTime> outSince;
     bool reportedHeld = false;
     bool reportedStuck = false;
   };
+  // Out of line, so that a look at fighters within the limit, which is nearly
+  // every look, makes nothing on the stack for the sanitizers to guard.
+  [[gnu::noinline]] void reportOverTheLimit(Watched& w, std::vector<Finding>& found);
+
   std::vector<Watched> watched_;
 };
 

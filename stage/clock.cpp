@@ -19,7 +19,9 @@ VirtualTime firstDueAfter(VirtualTime due, VirtualTime interval, VirtualTime ste
 
 }  // namespace
 
-Clock::Clock() : queue_{Booking{kNever, 0, nullptr, std::numeric_limits<int>::max()}} {}
+Clock::Clock() : queue_{Booking{kNever, nullptr, std::numeric_limits<int>::max()}} {}
+
+bool Clock::before(const Booking& a, const Booking& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; }
 
 void Clock::advance(VirtualTime step) {
   // A step never starts inside a tick, nor while one is held.
@@ -48,7 +50,7 @@ void Clock::tick(Booking& booking) {
   timer.lastStep_ = step_;
   // The next tick is booked before the handler runs, on the first point of
   // the beat after this step.
-  booking.due = timer.due_ = firstDueAfter(booking.due + booking.interval, booking.interval, stepEnd_);
+  booking.due = timer.due_ = firstDueAfter(booking.due + timer.interval_, timer.interval_, stepEnd_);
   running_ = &timer;
   if (timer.onTick) timer.onTick();
   running_ = nullptr;
@@ -57,26 +59,31 @@ void Clock::tick(Booking& booking) {
 // Moves the bookings of the timers that have ticked in this step to their places.
 void Clock::settle() {
   for (; ticked_ > 0; --ticked_) {
-    if (queue_[ticked_] < queue_[ticked_ - 1]) sink(ticked_ - 1);
+    if (before(queue_[ticked_], queue_[ticked_ - 1])) sink(ticked_ - 1);
   }
 }
 
 void Clock::sink(std::size_t at) {
-  const Booking booking = queue_[at];
-  for (; queue_[at + 1] < booking; ++at) queue_[at] = queue_[at + 1];
-  queue_[at] = booking;
+  const Booking booking{queue_[at].due, queue_[at].timer, queue_[at].order};
+  for (; before(queue_[at + 1], booking); ++at) move(queue_[at + 1], queue_[at]);
+  move(booking, queue_[at]);
+}
+
+void Clock::move(const Booking& from, Booking& to) {
+  to.due = from.due;
+  to.timer = from.timer;
+  to.order = from.order;
 }
 
 void Clock::book(Timer& timer, VirtualTime due) {
   settle();
-  const VirtualTime interval = milliseconds(timer.intervalMs_);
   // A timer that has ticked in this step waits for the next one.
-  if (timer.lastStep_ == step_) due = firstDueAfter(due, interval, stepEnd_);
+  if (timer.lastStep_ == step_) due = firstDueAfter(due, timer.interval_, stepEnd_);
   timer.due_ = due;
   const auto old = find(timer);
   if (old != queue_.end() - 1) queue_.erase(old);
-  const Booking booking{due, interval, &timer, timer.order_};
-  queue_.insert(std::upper_bound(queue_.begin(), queue_.end(), booking), booking);
+  const Booking booking{due, &timer, timer.order_};
+  queue_.insert(std::upper_bound(queue_.begin(), queue_.end(), booking, before), booking);
 }
 
 void Clock::cancel(const Timer& timer) {

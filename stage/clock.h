@@ -68,13 +68,16 @@ class Clock {
 
  private:
   friend class Timer;
+  // Moved field by field: under AddressSanitizer a whole booking's copy is a
+  // call. The timer keeps its interval.
   struct Booking {
     VirtualTime due;
-    VirtualTime interval;
     Timer* timer;
-    int order;  // the timer's place in the table
-    bool operator<(const Booking& other) const { return due != other.due ? due < other.due : order < other.order; }
+    int order;  // the timer's place in the table, so that ties need no look at it
   };
+  // By due time, then the timers' places in the table.
+  static bool before(const Booking& a, const Booking& b);
+  static void move(const Booking& from, Booking& to);
 
   static constexpr VirtualTime kBeforeAllTime = std::numeric_limits<VirtualTime>::min();
 
@@ -97,7 +100,8 @@ class Clock {
   // while the step is held or the clock halted.
   VirtualTime deliverUntil_ = kBeforeAllTime;
   std::uint64_t step_ = 0;
-  // By due time, then table order; the last booking never falls due.
+  // By due time, then table order; the last booking never falls due and
+  // belongs to no timer.
   std::vector<Booking> queue_;
   // How many of the first bookings have ticked in this step: their next ticks
   // are booked but not yet in their places.

@@ -14,6 +14,7 @@ namespace vantorra::stage {
 // its proportions; without, the box is exactly the picture's size.
 class Image : public Object {
  public:
+  static constexpr Kind kKind = Kind::Image;
   Image(Screen& screen, std::string name, Bounds bounds, bool visible, bool stretch, const Picture* picture);
 
   const Picture* picture() const { return picture_; }
@@ -39,6 +40,7 @@ struct ShapeStyle {
 // A filled rectangle anchored at its Left: a smaller Width moves its right edge.
 class Shape : public Object {
  public:
+  static constexpr Kind kKind = Kind::Shape;
   Shape(Screen& screen, std::string name, Bounds bounds, ShapeStyle style);
   const ShapeStyle& style() const { return style_; }
 
@@ -48,6 +50,7 @@ class Shape : public Object {
 
 class Line : public Object {
  public:
+  static constexpr Kind kKind = Kind::Line;
   Line(Screen& screen, std::string name, int x1, int y1, int x2, int y2, Color color, int widthPx);
   int x1() const { return x1_; }
   int y1() const { return y1_; }
@@ -79,6 +82,7 @@ struct LabelStyle {
 
 class Label : public Object {
  public:
+  static constexpr Kind kKind = Kind::Label;
   Label(Screen& screen, std::string name, Bounds bounds, bool visible, std::string caption, LabelStyle style);
   const std::string& caption() const { return caption_; }
   // Copies the text into the caption's own storage: no allocation for a short one.
@@ -92,6 +96,7 @@ class Label : public Object {
 
 class CommandButton : public Object {
  public:
+  static constexpr Kind kKind = Kind::CommandButton;
   CommandButton(Screen& screen, std::string name, Bounds bounds, std::string caption);
   const std::string& caption() const { return caption_; }
   void setCaption(std::string_view caption);
@@ -108,6 +113,7 @@ enum ShiftMask : int { kNoShift = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
 // The key receiver. It keeps no text of its own: the window shows what is typed.
 class TextBox : public Object {
  public:
+  static constexpr Kind kKind = Kind::TextBox;
   TextBox(Screen& screen, std::string name, Bounds bounds);
 
   std::function<void(int keyCode, int shift)> onKeyDown;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 
 namespace vantorra::stage {
 
@@ -19,12 +20,16 @@ struct Bounds {
 // A named object of one screen. Objects are made when their screen is built
 // and live as long as it; setters only mark the screen changed when a value
 // really changes, so a bar set to the width it already has costs nothing.
+//
+// An object knows its kind and has no virtual table: the screen deletes each
+// as what it was made (see Screen::add), and as<T> checks the kind before a
+// cast. A tick's handlers touch objects constantly, and the sanitizers check
+// the type of a polymorphic object on every such touch.
 class Object {
  public:
   Object(Screen& screen, std::string name, Kind kind, Bounds bounds, bool visible);
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
-  virtual ~Object() = default;
 
   const std::string& name() const { return name_; }
   Kind kind() const { return kind_; }
@@ -56,6 +61,7 @@ class Object {
   }
 
  protected:
+  ~Object() = default;
   void changed();
 
  private:
@@ -65,5 +71,18 @@ class Object {
   Bounds bounds_;
   bool visible_;
 };
+
+// The object as a T (Image, Timer, ...; const or not), or null when it is of
+// another kind or null itself.
+template <class T, class From>
+T* as(From* object) {
+  using Plain = std::remove_const_t<T>;
+  static_assert(std::is_base_of_v<Object, Plain>);
+  if constexpr (std::is_same_v<Plain, Object>) {
+    return object;
+  } else {
+    return object != nullptr && object->kind() == Plain::kKind ? static_cast<T*>(object) : nullptr;
+  }
+}
 
 }  // namespace vantorra::stage

@@ -37,8 +37,8 @@ class Screen {
   // Adds an object at the bottom of the stacking order; the screen owns it.
   template <class T, class... Args>
   T& add(Args&&... args) {
-    auto object = std::make_unique<T>(*this, std::forward<Args>(args)...);
-    T& ref = *object;
+    OwnedObject object(new T(*this, std::forward<Args>(args)...), [](Object* made) { delete static_cast<T*>(made); });
+    T& ref = static_cast<T&>(*object);
     index_.emplace(ref.name(), &ref);
     if constexpr (std::is_same_v<T, Timer>) {
       timers_.push_back(&ref);
@@ -60,7 +60,7 @@ class Screen {
   // For wiring the logic to its objects: a missing name is a programming error.
   template <class T>
   T& get(std::string_view name) const {
-    auto* object = dynamic_cast<T*>(find(name));
+    auto* object = as<T>(find(name));
     if (object == nullptr) throw std::logic_error("no such object on " + name_ + ": " + std::string(name));
     return *object;
   }
@@ -91,7 +91,9 @@ class Screen {
   bool visible_ = false;
   std::uint64_t revision_ = 0;
   std::uint64_t repaintRequests_ = 0;
-  std::vector<std::unique_ptr<Object>> objects_;
+  // Each object deleted as the kind it was made.
+  using OwnedObject = std::unique_ptr<Object, void (*)(Object*)>;
+  std::vector<OwnedObject> objects_;
   std::vector<std::unique_ptr<Picture>> pictures_;
   std::vector<Object*> drawOrder_;
   std::vector<Timer*> timers_;

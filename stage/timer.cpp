@@ -7,6 +7,7 @@ namespace vantorra::stage {
 Timer::Timer(Screen& screen, std::string name, int intervalMs, bool enabledAtLoad, int order, Clock& clock)
     : Object(screen, std::move(name), Kind::Timer, Bounds{}, false),
       intervalMs_(intervalMs),
+      interval_(milliseconds(intervalMs)),
       order_(order),
       clock_(clock),
       enabled_(enabledAtLoad) {

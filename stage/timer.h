@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "stage/clock.h"
 #include "stage/object.h"
+#include "stage/tick_handler.h"
 
 namespace vantorra::stage {
 
@@ -14,6 +14,7 @@ namespace vantorra::stage {
 // pending tick. Enabling a timer that already runs changes nothing.
 class Timer : public Object {
  public:
+  static constexpr Kind kKind = Kind::Timer;
   Timer(Screen& screen, std::string name, int intervalMs, bool enabledAtLoad, int order, Clock& clock);
 
   int interval() const { return intervalMs_; }
@@ -32,12 +33,13 @@ class Timer : public Object {
   // tick; a timer that had ticked in a held step does not tick again in it.
   void restore(bool enabled, VirtualTime due, bool tickedInHeldStep = false);
 
-  std::function<void()> onTick;
+  TickHandler onTick;
 
  private:
   friend class Clock;
 
   int intervalMs_;
+  VirtualTime interval_;  // in the clock's units
   int order_;
   Clock& clock_;
   bool enabled_;

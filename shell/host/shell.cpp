@@ -144,7 +144,7 @@ bool Shell::windowKey(WindowKey key, bool repeat) {
 }
 
 void Shell::pressTitleButton(std::string_view name) {
-  if (auto* button = dynamic_cast<stage::CommandButton*>(game_.stage().title().find(name))) click(*button);
+  if (auto* button = stage::as<stage::CommandButton>(game_.stage().title().find(name))) click(*button);
 }
 
 void Shell::followReplay() {

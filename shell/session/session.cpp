@@ -67,7 +67,7 @@ void Session::play(std::size_t until, const std::function<void()>& step) {
         break;
       case ReplayEvent::Kind::Click:
         for (stage::Screen* screen : {&stage.fight(), &stage.title()}) {
-          auto* button = dynamic_cast<stage::CommandButton*>(screen->find(event.button));
+          auto* button = stage::as<stage::CommandButton>(screen->find(event.button));
           if (button != nullptr && screen->visible()) {
             click(event.button);
             stage.click(*button);

@@ -27,7 +27,7 @@ bool superRuns(const fight::Side& side) {
 }
 
 FightLook::Side lookAt(const fight::Side& side) {
-  const auto* explosion = dynamic_cast<const stage::Image*>(side.screen.find(std::string(side.prefix) + "Explode"));
+  const auto* explosion = stage::as<const stage::Image>(side.screen.find(std::string(side.prefix) + "Explode"));
   return FightLook::Side{
       .health = side.health,
       .blocking = side.shows(side.block),

@@ -40,7 +40,7 @@ ScreenWindow::ScreenWindow(stage::Screen& screen) : screen_(screen) {
   setFocusPolicy(Qt::NoFocus);
 
   for (stage::Object* object : screen.drawOrder()) {
-    if (auto* button = dynamic_cast<stage::CommandButton*>(object)) {
+    if (auto* button = stage::as<stage::CommandButton>(object)) {
       auto* widget = new QPushButton(this);
       widget->setObjectName(QString::fromStdString(button->name()));
       widget->setFocusPolicy(Qt::NoFocus);
@@ -48,7 +48,7 @@ ScreenWindow::ScreenWindow(stage::Screen& screen) : screen_(screen) {
         if (onClick) onClick(*button);
       });
       buttons_.push_back({button, widget, {}, -1});
-    } else if (auto* textBox = dynamic_cast<stage::TextBox*>(object)) {
+    } else if (auto* textBox = stage::as<stage::TextBox>(object)) {
       textBox_ = textBox;
       keyReceiver_ = new QLineEdit(this);
       keyReceiver_->setObjectName(QString::fromStdString(textBox->name()));

@@ -124,7 +124,7 @@ TEST_F(Layouts, EveryTimerInTableOrderWithItsIntervalAndLoadFlag) {
       for (const char* name : {row.player1, row.player2}) {
         if (name == nullptr) continue;
         expectedOrder.emplace_back(name);
-        const auto* timer = dynamic_cast<const stage::Timer*>(screen->find(name));
+        const auto* timer = stage::as<const stage::Timer>(screen->find(name));
         ASSERT_NE(timer, nullptr) << name << " is missing";
         EXPECT_EQ(timer->interval(), row.intervalMs) << name;
         EXPECT_EQ(timer->enabled(), row.atLoad) << name;
@@ -243,10 +243,12 @@ TEST_F(Layouts, TheCaptionsAreExact) {
   for (const auto& [name, caption] : captions) {
     const Object* object = fight.find(name) ? fight.find(name) : title.find(name);
     ASSERT_NE(object, nullptr) << name;
-    if (const auto* button = dynamic_cast<const stage::CommandButton*>(object)) {
+    if (const auto* button = stage::as<const stage::CommandButton>(object)) {
       EXPECT_EQ(button->caption(), caption) << name;
     } else {
-      EXPECT_EQ(dynamic_cast<const stage::Label&>(*object).caption(), caption) << name;
+      const auto* label = stage::as<const stage::Label>(object);
+      ASSERT_NE(label, nullptr) << name << " is neither a button nor a label";
+      EXPECT_EQ(label->caption(), caption) << name;
     }
   }
 }
@@ -397,7 +399,7 @@ TEST_F(Layouts, EveryPoseImageIsAHiddenHolderOfAPictureOfItsSize) {
     for (const char* name : family.names) {
       SCOPED_TRACE(name);
       designNames.insert(name);
-      const auto* pose = dynamic_cast<const Image*>(fight.find(name));
+      const auto* pose = as<const Image>(fight.find(name));
       ASSERT_NE(pose, nullptr) << "missing";
       EXPECT_FALSE(pose->visible());
       EXPECT_FALSE(pose->stretch());

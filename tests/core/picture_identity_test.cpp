@@ -17,7 +17,7 @@ using stage::Picture;
 class PictureIdentity : public ::testing::Test, public StageRig {
  protected:
   Image& image(std::string_view name) {
-    if (auto* found = dynamic_cast<Image*>(stage.fight().find(name))) return *found;
+    if (auto* found = as<Image>(stage.fight().find(name))) return *found;
     return stage.title().get<Image>(name);
   }
 };

@@ -32,7 +32,7 @@ struct StageRig {
   stage::VirtualTime now() const { return stage.clock().now(); }
 
   stage::Timer& timer(std::string_view name) {
-    if (auto* found = dynamic_cast<stage::Timer*>(stage.fight().find(name))) return *found;
+    if (auto* found = stage::as<stage::Timer>(stage.fight().find(name))) return *found;
     return stage.title().get<stage::Timer>(name);
   }
 

@@ -62,7 +62,7 @@ struct SyncRig {
       case Input::KeyUp: stage.keyUp(input.code); break;
       case Input::Click: {
         stage::Screen& screen = stage.fight().visible() ? stage.fight() : stage.title();
-        if (auto* button = dynamic_cast<stage::CommandButton*>(screen.find(input.button))) stage.click(*button);
+        if (auto* button = stage::as<stage::CommandButton>(screen.find(input.button))) stage.click(*button);
         break;
       }
       case Input::KnockOut:

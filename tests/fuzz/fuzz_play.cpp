@@ -54,7 +54,7 @@ std::optional<Breach> play(stage::Stage& stage, const Buttons& buttons, Rules& r
   stage::VirtualTime step = stage::kUnitsPerFrame;
   auto wait = [&](stage::VirtualTime length) -> std::optional<Breach> {
     for (stage::VirtualTime done = 0; done < length && !stage.ended(); done += step) {
-      if (auto broken = rules.check([&] { advance(stage, step); })) return broken;
+      if (!rules.holdAround([&] { advance(stage, step); })) return rules.broken();
     }
     return std::nullopt;
   };
@@ -128,11 +128,15 @@ Rules::Rules(game::Game& game)
     }
   }
   findings_.reserve(2);
+  startAfresh();
 }
 
-void Rules::before() {
+void Rules::startAfresh() {
+  watch_.forget();
+  for (Watched& side : sides_) side.lastOwn = nullptr;
   gapBefore_ = gap();
   grabBefore_ = grabRunning();
+  sceneHeld_ = false;
 }
 
 bool Rules::showsOwnPose(const Watched& side) const {
@@ -143,46 +147,91 @@ bool Rules::showsOwnPose(const Watched& side) const {
   return std::ranges::find(side.otherOwnPictures, picture) != side.otherOwnPictures.end();
 }
 
-std::optional<Breach> Rules::afterStep() {
-  for (const Watched& side : sides_) {
-    if (!showsOwnPose(side)) {
-      const stage::Picture* picture = side.fighter->picture();
-      return Breach{Rule::OwnPoses, "Player " + std::to_string(side.number) + " shows " +
-                                        (picture ? picture->imageName : "nothing") + ", a pose of the other side"};
-    }
+bool Rules::holdAfterStep() {
+  // Poses, places and bars change the fight screen's revision, but for the
+  // pose of a hidden fighter: a step after which the revision is the one
+  // last found within the rules, both fighters showing, has them as they were.
+  const std::uint64_t revision = fightScreen_.revision();
+  const bool grabAfter = grabRunning();
+  const bool sceneAsBefore =
+      sceneHeld_ && sceneHeldAt_ == revision && sides_[0].fighter->visible() && sides_[1].fighter->visible();
+  if (!sceneAsBefore) {
+    if (!holdScene(grabAfter)) return false;
+    sceneHeld_ = true;
+    sceneHeldAt_ = revision;
+  }
+  grabBefore_ = grabAfter;
+  // Nor can a fighter whose pose stands still be found stuck before its time
+  // (the stand poses themselves never change in play).
+  const stage::VirtualTime now = clock_.now();
+  if (sceneAsBefore && now <= quietUntil_) return true;
+  watch_.look(now, findings_);
+  quietUntil_ = watch_.quietUntil();
+  for (const sim::PoseWatch::Finding& finding : findings_) {
+    // The duck pose is a rest: a low move ends in it, and the duck key stands the fighter up.
+    if (finding.stuck && finding.pose != *sides_[finding.player - 1].duckPose) return stuck(finding);
+  }
+  return true;
+}
+
+bool Rules::holdScene(bool grabAfter) {
+  for (Watched& side : sides_) {
+    const stage::Picture* picture = side.fighter->picture();
+    if (picture && picture == side.lastOwn) continue;
+    if (!showsOwnPose(side)) return showedAnothersPose(side);
+    side.lastOwn = picture;
   }
   const int player1 = sides_[0].bounds->left;
   const int player2 = sides_[1].bounds->left;
-  if (player1 < sides_[0].backEdge - kLongestKnockBack + 1) {
-    return Breach{Rule::WithinEdges,
-                  "Player 1 at " + std::to_string(player1) + ", beyond its edge by more than a knock-back"};
-  }
-  if (player2 > sides_[1].backEdge + kLongestKnockBack - 1) {
-    return Breach{Rule::WithinEdges,
-                  "Player 2 at " + std::to_string(player2) + ", beyond its edge by more than a knock-back"};
-  }
+  if (player1 < sides_[0].backEdge - kLongestKnockBack + 1) return wentBeyondItsEdge(1, player1);
+  if (player2 > sides_[1].backEdge + kLongestKnockBack - 1) return wentBeyondItsEdge(2, player2);
   // Only a grab closes in without testing the gap.
   const int gapAfter = player2 - player1;
-  if (gapAfter < gapBefore_ && gapAfter < kClosestByWalking && !grabBefore_ && !grabRunning()) {
-    return Breach{Rule::OnlyAGrabCloses, "the gap fell from " + std::to_string(gapBefore_) + " to " +
-                                             std::to_string(gapAfter) + " with no grab"};
+  if (gapAfter < gapBefore_ && gapAfter < kClosestByWalking && !grabBefore_ && !grabAfter) {
+    return closedInWithoutAGrab(gapAfter);
   }
+  gapBefore_ = gapAfter;
   if (fightScreen_.visible()) {
     for (const Bar& bar : bars_) {
-      if (bar.bounds->width < 0) {
-        return Breach{Rule::NoNegativeBar, bar.object->name() + " is " + std::to_string(bar.bounds->width) + " wide"};
-      }
+      if (bar.bounds->width < 0) return barNarrowerThanNothing(*bar.object);
     }
   }
-  watch_.look(clock_.now(), findings_);
-  for (const sim::PoseWatch::Finding& finding : findings_) {
-    // The duck pose is a rest: a low move ends in it, and the duck key stands the fighter up.
-    if (finding.stuck && finding.pose != *sides_[finding.player - 1].duckPose) {
-      return Breach{Rule::NobodyStuck, "Player " + std::to_string(finding.player) + " stuck showing " + finding.pose +
-                                           " for 30 s with no timer of its side running"};
-    }
-  }
-  return std::nullopt;
+  return true;
+}
+
+bool Rules::threw(const char* what) {
+  broken_ = {Rule::NothingThrows, what ? std::string("exception: ") + what : "exception of an unknown kind"};
+  return false;
+}
+
+bool Rules::showedAnothersPose(const Watched& side) {
+  const stage::Picture* picture = side.fighter->picture();
+  broken_ = {Rule::OwnPoses, "Player " + std::to_string(side.number) + " shows " +
+                                 (picture ? picture->imageName : "nothing") + ", a pose of the other side"};
+  return false;
+}
+
+bool Rules::wentBeyondItsEdge(int player, int left) {
+  broken_ = {Rule::WithinEdges, "Player " + std::to_string(player) + " at " + std::to_string(left) +
+                                    ", beyond its edge by more than a knock-back"};
+  return false;
+}
+
+bool Rules::closedInWithoutAGrab(int gapAfter) {
+  broken_ = {Rule::OnlyAGrabCloses,
+             "the gap fell from " + std::to_string(gapBefore_) + " to " + std::to_string(gapAfter) + " with no grab"};
+  return false;
+}
+
+bool Rules::barNarrowerThanNothing(const stage::Object& bar) {
+  broken_ = {Rule::NoNegativeBar, bar.name() + " is " + std::to_string(bar.width()) + " wide"};
+  return false;
+}
+
+bool Rules::stuck(const sim::PoseWatch::Finding& finding) {
+  broken_ = {Rule::NobodyStuck, "Player " + std::to_string(finding.player) + " stuck showing " + finding.pose +
+                                    " for 30 s with no timer of its side running"};
+  return false;
 }
 
 std::string playAndCheck(std::span<const std::uint8_t> bytes) {

@@ -48,21 +48,30 @@ class Rules {
   explicit Rules(game::Game& game);
 
   // For a game put back to its launch: nothing has been seen yet.
-  void startAfresh() { watch_.forget(); }
+  void startAfresh();
 
   // Runs a step (an event, the clock moving, or both) and returns the first rule it broke.
   template <class Step>
   std::optional<Breach> check(Step&& step) {
-    before();
+    if (holdAround(step)) return std::nullopt;
+    return broken_;
+  }
+
+  // The same for a step played many times over: true while every rule holds,
+  // and then broken() says which did not. Nothing on the way that holds is
+  // made on the stack, so that the sanitizers have nothing to guard there.
+  template <class Step>
+  bool holdAround(Step&& step) {
     try {
       step();
     } catch (const std::exception& error) {
-      return Breach{Rule::NothingThrows, std::string("exception: ") + error.what()};
+      return threw(error.what());
     } catch (...) {
-      return Breach{Rule::NothingThrows, "exception of an unknown kind"};
+      return threw(nullptr);
     }
-    return afterStep();
+    return holdAfterStep();
   }
+  const Breach& broken() const { return broken_; }
 
  private:
   // What the rules read of one fighter.
@@ -80,15 +89,25 @@ class Rules {
     std::vector<const stage::Picture*> otherOwnPictures;
     bool ownsNoPicture = false;  // an own pose image that shows nothing
     const std::string* duckPose = nullptr;
+    // The picture last found to be the side's own: a fighter mostly keeps its
+    // pose from one step to the next.
+    const stage::Picture* lastOwn = nullptr;
   };
   struct Bar {
     const stage::Object* object;
     const stage::Bounds* bounds;
   };
 
-  void before();
-  std::optional<Breach> afterStep();
+  bool holdAfterStep();
+  bool holdScene(bool grabAfter);
   bool showsOwnPose(const Watched& side) const;
+  // Each says what broke, keeps it as broken_ and returns false.
+  bool threw(const char* what);
+  bool showedAnothersPose(const Watched& side);
+  bool wentBeyondItsEdge(int player, int left);
+  bool closedInWithoutAGrab(int gapAfter);
+  bool barNarrowerThanNothing(const stage::Object& bar);
+  bool stuck(const sim::PoseWatch::Finding& finding);
   int gap() const { return sides_[1].bounds->left - sides_[0].bounds->left; }
   bool grabRunning() const { return sides_[0].grab->enabled() || sides_[1].grab->enabled(); }
 
@@ -98,8 +117,16 @@ class Rules {
   std::vector<sim::PoseWatch::Finding> findings_;
   Watched sides_[2];
   std::vector<Bar> bars_;
+  // Nothing changes the game between two steps, so what one step ended with
+  // is what the next one starts from.
   int gapBefore_ = 0;
   bool grabBefore_ = false;
+  // The fight screen's revision when poses, places and bars were last found
+  // within the rules.
+  std::uint64_t sceneHeldAt_ = 0;
+  bool sceneHeld_ = false;
+  stage::VirtualTime quietUntil_ = 0;  // what the pose watch said at its last look
+  Breach broken_{Rule::NothingThrows, ""};
 };
 
 }  // namespace vantorra::fuzz

@@ -65,12 +65,24 @@ TEST(Speaker, TheSoundLibrariesComplaintsDoNotReachStandardError) {
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
-TEST(Speaker, PlaysThroughADeviceAndTellsHowLongACueTookToLeaveTheCallback) {
+// SDL's disk driver writes what a speaker plays to a file of the test's own;
+// the driver is unset again however the test ends.
+class DiskSpeaker : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.constData(), 1);
+  }
+  void TearDown() override {
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+  }
   QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
   const QByteArray file = (dir.path() + QStringLiteral("/sound.raw")).toLocal8Bit();
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", file.constData(), 1);
+};
+
+TEST_F(DiskSpeaker, PlaysThroughADeviceAndTellsHowLongACueTookToLeaveTheCallback) {
   std::ostringstream err;
   Speaker::Latency latency;
   {
@@ -80,8 +92,6 @@ TEST(Speaker, PlaysThroughADeviceAndTellsHowLongACueTookToLeaveTheCallback) {
     for (int i = 0; i < 100 && speaker.latency().cues == 0; ++i) QThread::msleep(10);
     latency = speaker.latency();
   }
-  unsetenv("SDL_AUDIODRIVER");
-  unsetenv("SDL_DISKAUDIOFILE");
   EXPECT_EQ(latency.cues, 1);
   EXPECT_GT(latency.largestMs, 0.0);
   QFile written(QString::fromLocal8Bit(file));
@@ -97,12 +107,7 @@ TEST(Speaker, PlaysThroughADeviceAndTellsHowLongACueTookToLeaveTheCallback) {
 }
 
 // Silent, the device rests; a cue wakes it and is heard, and when it has ended the device rests again.
-TEST(Speaker, RestsWhileSilentAndWakesForACue) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QByteArray file = (dir.path() + QStringLiteral("/sound.raw")).toLocal8Bit();
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", file.constData(), 1);
+TEST_F(DiskSpeaker, RestsWhileSilentAndWakesForACue) {
   std::ostringstream err;
   {
     Speaker speaker(0.8, false, err);
@@ -124,8 +129,6 @@ TEST(Speaker, RestsWhileSilentAndWakesForACue) {
     EXPECT_FALSE(speaker.resting()) << "the volume glides to silence";
     EXPECT_TRUE(restsWithin(1000));
   }
-  unsetenv("SDL_AUDIODRIVER");
-  unsetenv("SDL_DISKAUDIOFILE");
 }
 
 TEST(SoundSetting, RemembersVolumeAndMuteAndBringsAStrangeVolumeIntoRange) {

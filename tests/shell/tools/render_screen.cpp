@@ -23,9 +23,10 @@ int main(int argc, char** argv) {
     const auto equals = setting.find('=');
     const std::string name = setting.substr(0, equals);
     const std::string value = equals == std::string::npos ? "" : setting.substr(equals + 1);
-    auto* label = dynamic_cast<vantorra::stage::Label*>(fight.find(name));
-    auto* image = dynamic_cast<vantorra::stage::Image*>(fight.find(name));
-    auto* pose = value.starts_with('@') ? dynamic_cast<vantorra::stage::Image*>(fight.find(value.substr(1))) : nullptr;
+    auto* label = vantorra::stage::as<vantorra::stage::Label>(fight.find(name));
+    auto* image = vantorra::stage::as<vantorra::stage::Image>(fight.find(name));
+    auto* pose =
+        value.starts_with('@') ? vantorra::stage::as<vantorra::stage::Image>(fight.find(value.substr(1))) : nullptr;
     auto* moved = name.ends_with(".Left") ? fight.find(name.substr(0, name.size() - 5)) : nullptr;
     if (moved != nullptr && !value.empty() && value.size() <= 7 &&
         value.find_first_not_of("-0123456789") == std::string::npos) {
