@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -36,6 +37,20 @@ TEST_F(StageScreens, ShowLoadsAScreenOnceAndHideKeepsItLoaded) {
   EXPECT_EQ(loads, 1);
   EXPECT_EQ(stage.fight().get<Shape>("Player1HealthBar").width(), 1200);  // nothing was reset
   EXPECT_FALSE(stage.title().loaded());
+}
+
+// An object found by name is cast only to its own kind.
+TEST_F(StageScreens, AnObjectIsTakenOnlyAsItsOwnKind) {
+  stage::Object* bar = stage.fight().find("Player1HealthBar");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(stage::as<Shape>(bar), bar);
+  EXPECT_EQ(stage::as<const Shape>(static_cast<const stage::Object*>(bar)), bar);
+  EXPECT_EQ(stage::as<stage::Object>(bar), bar);
+  EXPECT_EQ(stage::as<stage::Image>(bar), nullptr);
+  EXPECT_EQ(stage::as<stage::Timer>(bar), nullptr);
+  EXPECT_EQ(stage::as<Shape>(static_cast<stage::Object*>(nullptr)), nullptr);
+  EXPECT_NE(stage::as<stage::Timer>(stage.fight().find("HealthUpdateTimer")), nullptr);
+  EXPECT_THROW(stage.fight().get<CommandButton>("Player1HealthBar"), std::logic_error);
 }
 
 TEST_F(StageScreens, RevisionCountsRealChangesOnly) {
