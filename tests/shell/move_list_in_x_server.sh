@@ -26,7 +26,7 @@ sleep 1
 read -r gx gy gw gh < <(outer_box "$window")
 echo "the game at $gx,$gy, ${gw}x$gh"
 xdotool key F1
-list=$(timeout 5 xdotool search --sync --onlyvisible --name '^Vantorra - moves$' | head -1)
+list=$(find_window 5 '^Vantorra - moves$')
 [ -n "$list" ] || fail "F1 showed no move list"
 sleep 1
 read -r lx ly lw lh < <(outer_box "$list")

@@ -49,7 +49,7 @@ DISPLAY=$guest_display XDG_DATA_HOME="$work/guest-data" XDG_CONFIG_HOME="$work/g
   "$game" --join "127.0.0.1:$port" --hold-at "$hold_at" >"$work/guest.log" 2>&1 &
 guest_pid=$!
 
-fight_window() { timeout 15 xdotool search --sync --onlyvisible --name '^Vantorra!$' | head -1; }
+fight_window() { find_window 15 '^Vantorra!$'; }
 host_window=$(fight_window)
 guest_window=$(DISPLAY=$guest_display fight_window)
 [ -n "$host_window" ] || fail "no fight window on the host's display: $(cat "$work/host.log")"

@@ -48,7 +48,7 @@ echo "the runner's replay ends in the window's state at the result ($(wc -l <"$d
 kill "$game_pid" && wait "$game_pid" 2>/dev/null
 "$game" --replay "$recording" --dump-at-result "$work/replay.dump" >"$work/game.log" 2>&1 &
 game_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vantorra! - replay of round 1$' | head -1)
+window=$(find_window 20 '^Vantorra! - replay of round 1$')
 [ -n "$window" ] || fail "no window titled 'Vantorra! - replay of round 1' appeared"
 xdotool key --delay 100 a a a Delete End  # the keyboard is ignored
 for _ in $(seq 600); do
@@ -65,13 +65,13 @@ echo "the window's replay ends in the same state"
 [ "$(xdotool getwindowname "$window")" = "Vantorra! - Replay ended" ] ||
   fail "the ended replay's window is titled '$(xdotool getwindowname "$window")'"
 xdotool key Return  # closes the result box
-title=$(timeout 10 xdotool search --sync --onlyvisible --name '^Vantorra - Replay ended$' | head -1)
+title=$(find_window 10 '^Vantorra - Replay ended$')
 [ -n "$title" ] || fail "no title screen titled 'Vantorra - Replay ended'"
 echo "the windows say 'Replay ended'"
 sleep 0.3
 rm -f "$work/replay.dump"
 xdotool key Return  # FIGHT
-[ -n "$(timeout 10 xdotool search --sync --onlyvisible --name '^Vantorra!$')" ] ||
+[ -n "$(find_window 10 '^Vantorra!$')" ] ||
   fail "FIGHT after the replay opened no window titled Vantorra!"
 knock_out_until test -s "$work/replay.dump"
 grep -qx 'MessageBox.Count=2' "$work/replay.dump" || fail "the round after the replay: $(grep MessageBox "$work/replay.dump")"

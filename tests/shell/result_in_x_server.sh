@@ -79,7 +79,7 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 [ -z "$(result_box)" ] || fail "Return did not close the box"
-title=$(timeout 5 xdotool search --sync --onlyvisible --name '^Vantorra$' | head -1)
+title=$(find_window 5 '^Vantorra$')
 [ -n "$title" ] || fail "no title screen after the box closed"
 xdotool search --onlyvisible --name '^Vantorra!$' >/dev/null && fail "the fight window still shows after the round's reset"
 echo "Return closed the box; the title screen shows"

@@ -206,7 +206,7 @@ next_round() {
   done
   [ -n "$title" ] || fail "round $round: no title screen after the result"
   xdotool mousemove --window "$title" $fight_x $fight_y click 1
-  window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Vantorra!$' | head -1)
+  window=$(find_window 10 '^Vantorra!$')
   [ -n "$window" ] || fail "round $round: FIGHT did not bring the fight window back"
 }
 
@@ -214,7 +214,7 @@ start_x_server
 start_window_manager
 "$game" --dump-at-result "$work/result.txt" >"$work/game.out" 2>"$work/game.err" &
 game_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vantorra!$' | head -1)
+window=$(find_window 20 '^Vantorra!$')
 [ -n "$window" ] || fail "no window titled Vantorra! appeared"
 sleep 0.5
 started=$(ms_now) round_start=$started round=0 longest_s=0 first_rss='' last_rss='' playing_rss=''

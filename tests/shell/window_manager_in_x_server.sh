@@ -50,7 +50,7 @@ stop_game
 # The result box over the fight window.
 "$show_result" "Player 1 Wins!" >"$work/result.log" 2>&1 &
 game_pid=$!
-box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vantorra$' | head -1)
+box=$(find_window 20 '^Vantorra$')
 [ -n "$box" ] || fail "no result box titled Vantorra appeared"
 framed "$box"
 sleep 0.5

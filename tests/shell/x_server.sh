@@ -18,6 +18,19 @@ fail() {
   exit 1
 }
 ms_now() { echo $(($(date +%s%N) / 1000000)); }
+# Prints the first visible window whose name matches the pattern, waiting up
+# to the given seconds for one (nothing when none came). Each look is a run of
+# its own: xdotool ends at an X error when a window goes away while it looks,
+# as a closing result box or a hidden screen's window does.
+find_window() {
+  local deadline=$(($(ms_now) + $1 * 1000)) found=''
+  while :; do
+    found=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | head -1)
+    [ -n "$found" ] || [ "$(ms_now)" -ge "$deadline" ] && break
+    sleep 0.1
+  done
+  echo "$found"
+}
 # Waits until the given many milliseconds have passed since the game started.
 sleep_until() {
   local left=$(($1 - ($(ms_now) - started)))
@@ -72,7 +85,7 @@ wait_for_display() {
 start_game() {
   "$@" >"$work/game.log" 2>&1 &
   game_pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vantorra!$' | head -1)
+  window=$(find_window 20 '^Vantorra!$')
   [ -n "$window" ] || fail "no window titled Vantorra! appeared"
   started=$(ms_now)
 }

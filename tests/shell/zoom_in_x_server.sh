@@ -16,7 +16,7 @@ settings=$XDG_CONFIG_HOME/Vantorra/Vantorra.conf
 launch() {
   "$game" "$@" >"$work/game.log" 2>&1 &
   game_pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vantorra!$' | head -1)
+  window=$(find_window 20 '^Vantorra!$')
   [ -n "$window" ] || fail "no window titled Vantorra! appeared: $(cat "$work/game.log")"
 }
 size_of() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
