@@ -7,10 +7,11 @@ set -euo pipefail
 
 # The compiler and build tools, Qt 6 Widgets with its moc and rcc, SDL2 for the
 # controllers, Xlib for the keyboard's repeat, miniupnpc for asking the home
-# router to forward the host's port, and the font the labels measure.
+# router to forward the host's port, libsodium (found by pkg-config) for
+# sealing a match's packets, and the font the labels measure.
 game=(
-  cmake ninja-build g++
-  qt6-base-dev qt6-base-dev-tools libgl-dev libsdl2-dev libx11-dev libminiupnpc-dev
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev libsdl2-dev libx11-dev libminiupnpc-dev libsodium-dev
   fonts-liberation
 )
 # GoogleTest and Google Benchmark, clang for the fuzzer, the formatter, a real X
