@@ -41,8 +41,12 @@ std::variant<Invitation, std::string> parseInvitation(std::string_view text) {
     const char c = upper(typed);
     if (c == '0' || c == 'O' || c == '1' || c == 'I' || c == 'L')
       return std::string("the invitation's code has no 0, O, 1, I or L: ") + typed;
-    if (kInvitationAlphabet.find(c) == std::string_view::npos)
-      return std::string("the invitation's code has only letters and digits: ") + typed;
+    if (kInvitationAlphabet.find(c) == std::string_view::npos) {
+      // A byte that would not show (or show as something else) is named by its number.
+      const bool shows = typed > ' ' && typed < 0x7f;
+      return "the invitation's code has only letters and digits: " +
+             (shows ? std::string(1, typed) : "byte " + std::to_string(static_cast<unsigned char>(typed)));
+    }
     invitation.code += c;
   }
   if (invitation.code.size() != kInvitationCodeLength)

@@ -42,9 +42,9 @@ void PortMapper::removeLeftPermanentMappings() {
     if (lease.client != client_) continue;
     Entry entry;
     const Answer found = gateway_.entry(lease.port, entry);
-    if (found.code == kNoSuchEntry || (found.done() && !ours(entry, lease.port)) ||
-        (found.done() && gateway_.remove(lease.port).done()))
-      leases_.drop(lease);
+    if (found.code != kNoSuchEntry && !found.done()) continue;  // the router did not say: the next run asks again
+    if (found.done() && ours(entry, lease.port) && !gateway_.remove(lease.port).done()) continue;
+    leases_.drop(lease);
   }
 }
 

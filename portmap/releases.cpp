@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <mutex>
 
@@ -22,13 +23,25 @@ Pending& pending() {
   return *shared;
 }
 
+// The program is ending already, by its own choice or a stop signal's: a stop signal now (timeout sends
+// one to the program and one to its group, a player presses Ctrl+C twice) would end it before the port is
+// back, with a killed program's status. One it does not handle itself any more is ignored while it waits.
+void ignoreStopSignals() {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    struct sigaction now {};
+    if (sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) std::signal(signal, SIG_IGN);
+  }
+}
+
 void waitAsTheProgramEnds() {
   Pending& p = pending();
   std::chrono::milliseconds bound;
   {
     const std::lock_guard lock(p.mutex);
+    if (p.count == 0) return;
     bound = p.exitBound;
   }
+  ignoreStopSignals();
   waitForAll(bound);
 }
 

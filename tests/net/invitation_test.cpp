@@ -56,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
         InvitationCase{"a_small_l", "192.0.2.1:7500/ABCD-EFGH-JKMN-PQRS-TUVl", nullptr, 0, "no 0, O, 1, I or L: l", ""},
         InvitationCase{"a_digit_one", "192.0.2.1:7500/ABCD-EFGH-JKMN-PQRS-TUV1", nullptr, 0, "no 0, O, 1, I or L: 1",
                        ""},
-        InvitationCase{"a_blank", "192.0.2.1:7500/ABCD EFGH-JKMN-PQRS-TUVW", nullptr, 0, "only letters and digits",
+        InvitationCase{"a_blank", "192.0.2.1:7500/ABCD EFGH-JKMN-PQRS-TUVW", nullptr, 0,
+                       "only letters and digits: byte 32", ""},
+        InvitationCase{"a_sign", "192.0.2.1:7500/ABCD+EFGH-JKMN-PQRS-TUVW", nullptr, 0, "only letters and digits: +",
                        ""}),
     [](const testing::TestParamInfo<InvitationCase>& c) { return std::string(c.param.name); });
 
