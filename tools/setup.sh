@@ -7,10 +7,13 @@ set -euo pipefail
 
 # The compiler and build tools, Qt 6 Widgets with its moc and rcc, SDL2 for the
 # controllers, Xlib for the keyboard's repeat, miniupnpc for asking the home
-# router to forward the host's port, and the font the labels measure.
+# router to forward the host's port, and the font the labels measure. The
+# lobby server: Qt WebSockets, hiredis for rooms shared in Redis, and libsodium
+# for its codes' and keys' random source.
 game=(
   cmake ninja-build g++
   qt6-base-dev qt6-base-dev-tools libgl-dev libsdl2-dev libx11-dev libminiupnpc-dev
+  qt6-websockets-dev libhiredis-dev libsodium-dev
   fonts-liberation
 )
 # GoogleTest and Google Benchmark, clang for the fuzzer, the formatter, a real X
@@ -27,6 +30,8 @@ test=(
   iproute2 nftables
   # The port-mapping test's router: a UPnP daemon the test starts itself, and a client to read its table.
   miniupnpd miniupnpc
+  # The Redis that two lobby processes share in the lobby's tests and load test (started by them, never as a service).
+  redis-server
 )
 
 packages=()
