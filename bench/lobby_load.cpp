@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "lobby/epoll_dispatcher.h"
+
 namespace {
 
 struct Options {
@@ -69,6 +71,8 @@ double percentile(std::vector<double> sorted, double p) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The players' side polls as many sockets as the lobby: the same loop keeps it from measuring itself.
+  QCoreApplication::setEventDispatcher(new vantorra::lobby::EpollDispatcher);
   QCoreApplication app(argc, argv);
   Options options;
   const QStringList args = app.arguments().mid(1);
