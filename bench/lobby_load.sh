@@ -94,7 +94,7 @@ run_clients() {
   return $failed
 }
 
-echo "== one lobby, rooms in the process: $((2 * rooms)) players, $rooms rooms, $rate joins a second, $clients client processes"
+echo "== one lobby, rooms in the process: $((2 * rooms)) players, $rooms rooms, $rate joins a second, players driven by $clients process(es)"
 start_lobby
 run_clients "$url" "$url" "$lobby_pid"
 kill "$lobby_pid"
