@@ -8,10 +8,13 @@ set -euo pipefail
 # The compiler and build tools, Qt 6 Widgets with its moc and rcc, SDL2 for the
 # controllers, Xlib for the keyboard's repeat, miniupnpc for asking the home
 # router to forward the host's port, libsodium (found by pkg-config) for
-# sealing a match's packets, and the font the labels measure.
+# sealing a match's packets, and the font the labels measure. The lobby
+# server: Qt WebSockets, hiredis for rooms shared in Redis, and libsodium for
+# its codes' and keys' random source.
 game=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libsdl2-dev libx11-dev libminiupnpc-dev libsodium-dev
+  qt6-websockets-dev libhiredis-dev
   fonts-liberation
 )
 # GoogleTest and Google Benchmark, clang for the fuzzer, the formatter, a real X
@@ -28,6 +31,9 @@ test=(
   iproute2 nftables
   # The port-mapping test's router: a UPnP daemon the test starts itself, and a client to read its table.
   miniupnpd miniupnpc
+  # The lobby's tests: a Redis that two lobby processes share (each test starts its own on a free port), and
+  # openssl to make a certificate for the wss:// test.
+  redis-server openssl
 )
 
 packages=()
