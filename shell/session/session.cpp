@@ -3,6 +3,8 @@
 #include <QFile>
 #include <iostream>
 
+#include "tape/play.h"
+
 namespace vantorra::shell {
 
 void Session::click(std::string_view button) {
@@ -41,53 +43,44 @@ void Session::playAhead(const std::function<void()>& step) {
 }
 
 void Session::playDueInput() {
-  if (replaying()) play(replay_->events.size(), {});
+  if (replaying()) play(replay_->entries.size(), {});
 }
 
 // Input recorded before frame n reached the game before the step to frame n + 1.
 void Session::play(std::size_t until, const std::function<void()>& step) {
   stage::Stage& stage = game_.stage();
   while (replayNext_ < until && !stage.ended()) {
-    const ReplayEvent& event = replay_->events[replayNext_];
+    const ReplayEvent& event = replay_->entries[replayNext_];
     if (event.frame > framesStepped_) {
       if (!step) return;
       step();
       continue;
     }
     ++replayNext_;
+    // Nothing, where no result waits or the button's screen is hidden: a recording that no longer fits
+    // the game plays on as it can. What the game received is recorded as it was, so the game may go on
+    // after the replay.
+    if (tape::play(stage, event) == tape::Played::Done) {
+      switch (event.kind) {
+        case ReplayEvent::Kind::KeyDown: keyDown(event.keyCode); break;
+        case ReplayEvent::Kind::KeyUp: keyUp(event.keyCode); break;
+        case ReplayEvent::Kind::Click: click(event.button); break;
+        default: break;
+      }
+    }
     switch (event.kind) {
-      // What the game received is recorded as it was, so the game may go on after the replay.
-      case ReplayEvent::Kind::KeyDown:
-        keyDown(event.keyCode);
-        stage.keyDown(event.keyCode);
-        break;
-      case ReplayEvent::Kind::KeyUp:
-        keyUp(event.keyCode);
-        stage.keyUp(event.keyCode);
-        break;
-      case ReplayEvent::Kind::Click:
-        for (stage::Screen* screen : {&stage.fight(), &stage.title()}) {
-          auto* button = stage::as<stage::CommandButton>(screen->find(event.button));
-          if (button != nullptr && screen->visible()) {
-            click(event.button);
-            stage.click(*button);
-            break;
-          }
-        }
-        break;
-      // Nothing, where no result waits: a recording that no longer fits the game plays on as it can.
-      case ReplayEvent::Kind::Acknowledge: stage.acknowledge(); break;
       case ReplayEvent::Kind::ResultsWaitForRecording: resultsWaitForRecording_ = true; break;
       case ReplayEvent::Kind::ResultsGoAtOnce:
         resultsWaitForRecording_ = false;
         while (stage.messageWaiting()) stage.acknowledge();
         break;
+      default: break;
     }
   }
 }
 
 bool Session::replayOver() const {
-  return replay_ && replayNext_ == replay_->events.size() && framesStepped_ >= replay_->endFrame;
+  return replay_ && replayNext_ == replay_->entries.size() && framesStepped_ >= replay_->endFrame;
 }
 
 }  // namespace vantorra::shell
