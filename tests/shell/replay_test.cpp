@@ -302,7 +302,7 @@ TEST(ReplayInTheWindow, AResultWaitsForTheRecordingsAcknowledgement) {
   Shell shell;
   shell.replay(read(recording));
   shell.start();
-  ASSERT_TRUE(processUntil([&] { return shell.session().replayOver(); }));
+  ASSERT_TRUE(processUntil([&] { return shell.deck().replayOver(); }));
   EXPECT_GT(shell.game().fight().left.fighter.left(), 3000);
   const std::string dump = windowDump(shell);
   EXPECT_EQ(dump, runnerDump(recording));
@@ -333,7 +333,7 @@ TEST(ReplayInTheWindow, TheResultBoxGoesWhenTheRecordingAcknowledges) {
   EXPECT_FALSE(stage.messageWaiting());
   EXPECT_EQ(shell.windows().resultBox(), nullptr);
   // The 20 frames after the acknowledgement play; the 30-odd the result waited moved nothing.
-  ASSERT_TRUE(processUntil([&] { return shell.session().replayOver(); }));
+  ASSERT_TRUE(processUntil([&] { return shell.deck().replayOver(); }));
   EXPECT_EQ(stage.clock().now(), stage.clock().now() / kFrame * kFrame);
   EXPECT_EQ(stage.clock().now() / kFrame, (heldAt + kFrame - 1) / kFrame + 20);
 }

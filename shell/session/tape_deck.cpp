@@ -1,4 +1,4 @@
-#include "shell/session/session.h"
+#include "shell/session/tape_deck.h"
 
 #include <QFile>
 #include <iostream>
@@ -7,24 +7,24 @@
 
 namespace vantorra::shell {
 
-void Session::click(std::string_view button) {
+void TapeDeck::click(std::string_view button) {
   recorder_.click(now(), button);
   if (button == kFightButton) recorder_.roundStarted(now());
 }
 
-void Session::resultAnnounced(const std::string& text) {
+void TapeDeck::resultAnnounced(const std::string& text) {
   log_.messages.push_back(text);
   if (!dumpFile_.isEmpty()) writeDump();
 }
 
-void Session::saveRound(stage::VirtualTime end) {
+void TapeDeck::saveRound(stage::VirtualTime end) {
   if (!recordings_ || replaying()) return;
   QString error;
   const QString saved = recordings_->save(recorder_.script(end), error);
   if (saved.isEmpty()) std::cerr << "vantorra: the round is not recorded: " << error.toStdString() << '\n';
 }
 
-void Session::writeDump() {
+void TapeDeck::writeDump() {
   const game::Readable readable(game_, log_);
   std::string text;
   for (const std::string& name : readable.names()) text += name + '=' + readable.read(name).value_or("") + '\n';
@@ -35,19 +35,19 @@ void Session::writeDump() {
   }
 }
 
-void Session::playAhead(const std::function<void()>& step) {
+void TapeDeck::playAhead(const std::function<void()>& step) {
   if (!replay_) return;
   playingAhead_ = true;
   play(replay_->roundStart, step);
   playingAhead_ = false;
 }
 
-void Session::playDueInput() {
+void TapeDeck::playDueInput() {
   if (replaying()) play(replay_->entries.size(), {});
 }
 
 // Input recorded before frame n reached the game before the step to frame n + 1.
-void Session::play(std::size_t until, const std::function<void()>& step) {
+void TapeDeck::play(std::size_t until, const std::function<void()>& step) {
   stage::Stage& stage = game_.stage();
   while (replayNext_ < until && !stage.ended()) {
     const ReplayEvent& event = replay_->entries[replayNext_];
@@ -79,7 +79,7 @@ void Session::play(std::size_t until, const std::function<void()>& step) {
   }
 }
 
-bool Session::replayOver() const {
+bool TapeDeck::replayOver() const {
   return replay_ && replayNext_ == replay_->entries.size() && framesStepped_ >= replay_->endFrame;
 }
 
