@@ -13,12 +13,16 @@ namespace {
 // "Full" answers a second to a second guest's hellos: a flood of hellos gets no flood back.
 constexpr int kMostRefusalsASecond = 10;
 
+// The way to the other machine: UDP, straight to the host's address. Another way (ICE through a lobby)
+// is chosen here from the settings; the doors and the rest of the match stay as they are.
 std::unique_ptr<net::Transport> udpFor(const Settings& settings) {
   // One byte past the largest packet: a larger datagram is cut, and refused as malformed all the same.
   constexpr std::size_t readSize = online::kLargestPacket + 1;
   if (settings.hosting) return std::make_unique<net::UdpTransport>(settings.port, readSize);
   return std::make_unique<net::UdpTransport>(settings.destination, readSize);
 }
+
+}  // namespace
 
 online::Settings sessionSettings(const Settings& settings) {
   online::Settings session;
@@ -29,8 +33,6 @@ online::Settings sessionSettings(const Settings& settings) {
   session.joinTimeoutMs = kJoinTimeoutMs;
   return session;
 }
-
-}  // namespace
 
 Match::Match(const Settings& settings) : Match(settings, udpFor(settings)) {}
 

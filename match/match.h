@@ -34,6 +34,10 @@ struct Settings {
   std::optional<std::int64_t> recordBefore;
 };
 
+// The session's settings for a side of a match: its role, a fresh nonce, this
+// game's version, the input delay and the join timeout.
+online::Settings sessionSettings(const Settings& settings);
+
 // One online match, whichever door plays it: the transport to the other
 // machine, the session on it, the host's port forwarded by the router, the
 // recording of every confirmed frame and how the match ended. The door hands

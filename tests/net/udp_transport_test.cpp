@@ -108,10 +108,13 @@ TEST(UdpTransportTest, AGuestReadsWhatComesAfterItsPeersPortWasClosedForAWhile) 
   ASSERT_TRUE(eventually([&] { return peer->hasPendingDatagrams(); })) << "nothing reached the peer";
   // The peer's port closes; the guest's next datagrams bounce off it.
   peer.reset();
+  // The bounce shows as the error of a send or of a read, whichever comes first; the guest is told once.
+  bool toldClosed = false;
+  guest.onFailed = [&](const std::string&) { toldClosed = true; };
   ASSERT_TRUE(eventually([&] {
     guest.send(*host, hello);
     guest.receive();
-    return guest.sendErrors() > 0;
+    return toldClosed || guest.sendErrors() > 0;
   })) << "nothing bounced";
   peer = std::make_unique<QUdpSocket>();
   ASSERT_TRUE(peer->bind(QHostAddress::LocalHost, port));

@@ -16,7 +16,7 @@
 #include <QUdpSocket>
 #include <cstdlib>
 
-#include "net/version.h"
+#include "match/match.h"
 #include "online/protocol.h"
 #include "shell/host/shell.h"
 
@@ -92,12 +92,10 @@ class MatchInWindowTest : public ::testing::Test {
     host_.emplace(options, true, RepeatTiming{});
     ASSERT_FALSE(host_->start().has_value());
 
-    online::Settings settings;
-    settings.role = online::Role::Guest;
-    settings.nonce = net::randomNonce();
-    settings.gameVersion = net::gameVersion();
     guestLink_.emplace(options.port);
-    guest_.emplace(settings, *guestLink_);
+    match::Settings guest;
+    guest.hosting = false;
+    guest_.emplace(match::sessionSettings(guest), *guestLink_);
     guestLink_->attach(*guest_);
     frames_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&frames_, &QTimer::timeout, [this] { guest_->frame({}); });

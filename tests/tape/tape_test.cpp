@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"WindowRefusesAWait", "frames 2\nwait 10\n", Door::Window,
                     "line 2: the window replays frames, keydown, keyup, key, click and acknowledge, not wait"},
         RefusalCase{"WindowNamesAMalformedLineAfterAnUnshownOne", "set TimeLimit 3\nkeydown\n", Door::Window,
-                    "line 2: keydown takes a key code"},
+                    "line 2: keydown takes 1 argument(s)"},
         RefusalCase{"WindowNamesAClickOnNoButtonAfterAnUnshownOne", "wait 1\nclick Nowhere\n", Door::Window,
                     "line 2: no such button: Nowhere"},
         RefusalCase{"MatchRefusesAnAcknowledge", "frames 1\nacknowledge\nkeydown\n", Door::Match,
