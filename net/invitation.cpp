@@ -22,7 +22,10 @@ std::string randomInvitationCode() {
 std::string formatInvitation(const Invitation& invitation) {
   const std::string& host = invitation.destination.host;
   std::string text = host.find(':') == std::string::npos ? host : "[" + host + "]";
-  text += ":" + std::to_string(invitation.destination.port) + "/";
+  // Appended piece by piece: gcc 12 at -O3 warns falsely of an overlap in ":" + std::to_string(...).
+  text += ':';
+  text += std::to_string(invitation.destination.port);
+  text += '/';
   for (std::size_t i = 0; i < invitation.code.size(); ++i) {
     if (i > 0 && i % kInvitationGroup == 0) text += '-';
     text += invitation.code[i];

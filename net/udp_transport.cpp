@@ -92,7 +92,7 @@ void UdpTransport::fail(const QString& why) {
 }
 
 std::string UdpTransport::destinationText() const {
-  if (hosting_) return ":" + std::to_string(port_);
+  if (hosting_) return std::string(":").append(std::to_string(port_));
   if (connected_) return peerOf(socket_.peerAddress(), socket_.peerPort());
   return destination_.host + ':' + std::to_string(destination_.port);
 }

@@ -5,21 +5,28 @@
 
 namespace vantorra::shell {
 
-void SessionRecorder::keyDown(stage::VirtualTime at, int keyCode) {
-  kept_.push_back({at, {0, tape::Entry::Kind::KeyDown, keyCode}, {}});
+void SessionRecorder::keep(stage::VirtualTime at, tape::Entry::Kind kind, int keyCode, std::string_view button) {
+  // Filled field by field: gcc 12 at -O3 took a braced nested entry's string for uninitialised.
+  Kept& kept = kept_.emplace_back();
+  kept.at = at;
+  kept.entry.kind = kind;
+  kept.entry.keyCode = keyCode;
+  kept.entry.button = button;
 }
 
-void SessionRecorder::keyUp(stage::VirtualTime at, int keyCode) {
-  kept_.push_back({at, {0, tape::Entry::Kind::KeyUp, keyCode}, {}});
-}
+void SessionRecorder::keyDown(stage::VirtualTime at, int keyCode) { keep(at, tape::Entry::Kind::KeyDown, keyCode); }
+
+void SessionRecorder::keyUp(stage::VirtualTime at, int keyCode) { keep(at, tape::Entry::Kind::KeyUp, keyCode); }
 
 void SessionRecorder::click(stage::VirtualTime at, std::string_view button) {
-  kept_.push_back({at, {0, tape::Entry::Kind::Click, 0, std::string(button)}, {}});
+  keep(at, tape::Entry::Kind::Click, 0, button);
 }
 
 void SessionRecorder::roundStarted(stage::VirtualTime at) {
   ++rounds_;
-  kept_.push_back({at, {}, "round " + std::to_string(rounds_) + " starts"});
+  Kept& kept = kept_.emplace_back();
+  kept.at = at;
+  kept.note = "round " + std::to_string(rounds_) + " starts";
 }
 
 std::string SessionRecorder::script(stage::VirtualTime end) const {

@@ -28,10 +28,12 @@ class SessionRecorder {
 
  private:
   struct Kept {
-    stage::VirtualTime at;
+    stage::VirtualTime at = 0;
     tape::Entry entry;
     std::string note;  // a comment instead of the entry
   };
+
+  void keep(stage::VirtualTime at, tape::Entry::Kind kind, int keyCode, std::string_view button = {});
 
   std::vector<Kept> kept_;
   int rounds_ = 0;

@@ -83,7 +83,8 @@ TEST(UdpTransportTest, AHostReceivesEveryDatagramWithItsSender) {
     return received.size() == 3;
   }));
   ASSERT_FALSE(received.empty());
-  EXPECT_TRUE(received.front().from.ends_with(":" + std::to_string(stranger.localPort()))) << received.front().from;
+  EXPECT_TRUE(received.front().from.ends_with(std::string(":").append(std::to_string(stranger.localPort()))))
+      << received.front().from;
   EXPECT_EQ(std::string(received.front().bytes.begin(), received.front().bytes.end()), "datagram");
   // An answer goes back to the sender as written.
   const std::uint8_t answer[] = {1, 2, 3};
