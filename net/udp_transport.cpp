@@ -2,9 +2,7 @@
 
 #include <QHostInfo>
 #include <QNetworkDatagram>
-#include <variant>
 
-#include "net/version.h"
 #include "online/protocol.h"
 
 namespace vantorra::net {
@@ -152,7 +150,12 @@ void UdpTransport::feed(const QHostAddress& from, std::uint16_t port, std::span<
   }
   if (peerAddress_ && !fromPeer(from, port)) {
     ++counters_.droppedForeign;
-    if (hosting_) refuseAsFull(from, port, bytes);
+    if (hosting_) {
+      // The session decides what a stranger is told: a second guest, that the host is full.
+      strangerAddress_ = from;
+      strangerPort_ = port;
+      session_->stranger(bytes);
+    }
     return;
   }
   if (!peerAddress_) {
@@ -167,26 +170,10 @@ void UdpTransport::feed(const QHostAddress& from, std::uint16_t port, std::span<
   }
 }
 
-void UdpTransport::refuseAsFull(const QHostAddress& to, std::uint16_t port, std::span<const std::uint8_t> bytes) {
-  const online::ReadResult read = online::read(bytes);
-  if (!read.ok()) return;
-  const auto* hello = std::get_if<online::Hello>(&read.packet());
-  if (!hello) return;
-  // A bounded number of answers a second: a flood of hellos gets no flood back.
-  const std::int64_t second = nowMs() / 1000;
-  if (second != refusalSecond_) {
-    refusalSecond_ = second;
-    refusalsThisSecond_ = 0;
-  }
-  if (refusalsThisSecond_ >= kMostRefusalsASecond) return;
-  ++refusalsThisSecond_;
+void UdpTransport::answerStranger(std::span<const std::uint8_t> bytes) {
   ++counters_.refusedFull;
-  online::Refusal refusal;
-  refusal.guestNonce = hello->guestNonce;
-  refusal.reason = online::RefusalReason::HostFull;
-  refusal.gameVersion = gameVersion();
-  const std::vector<std::uint8_t> answer = online::write(refusal);
-  socket_.writeDatagram(reinterpret_cast<const char*>(answer.data()), static_cast<qint64>(answer.size()), to, port);
+  socket_.writeDatagram(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()),
+                        strangerAddress_, strangerPort_);
 }
 
 }  // namespace vantorra::net

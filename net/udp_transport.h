@@ -18,7 +18,7 @@ namespace vantorra::net {
 // What the transport itself drops or refuses, beside the session's counters.
 struct TransportCounters {
   std::int64_t droppedForeign = 0;  // datagrams from an address other than the peer's
-  std::int64_t refusedFull = 0;     // a second guest's hellos, answered "full"
+  std::int64_t refusedFull = 0;     // a second guest's hellos the session answered "full"
   std::int64_t sendErrors = 0;      // datagrams the socket would not take
 };
 
@@ -31,9 +31,8 @@ class UdpTransport : public QObject, public online::Link {
   Q_OBJECT
 
  public:
-  // Bounds: datagrams read at one wake-up, and "full" answers a second.
+  // Bounds: datagrams read at one wake-up.
   static constexpr int kMostReadsAWake = 64;
-  static constexpr int kMostRefusalsASecond = 10;
   static constexpr int kPollIntervalMs = 10;
 
   explicit UdpTransport(QObject* parent = nullptr);
@@ -53,6 +52,8 @@ class UdpTransport : public QObject, public online::Link {
   // online::Link: one datagram to the peer (the host, before a guest is
   // taken, answers whoever spoke last).
   void send(std::span<const std::uint8_t> bytes) override;
+  // online::Link: the session's answer to the stranger it was just handed.
+  void answerStranger(std::span<const std::uint8_t> bytes) override;
 
   // Milliseconds since the transport was made.
   std::int64_t nowMs() const { return clock_.elapsed(); }
@@ -73,7 +74,6 @@ class UdpTransport : public QObject, public online::Link {
   // Only a guest's socket is connected, so only a guest hears that nothing listens on the host's port.
   void socketError(QAbstractSocket::SocketError error);
   void feed(const QHostAddress& from, std::uint16_t port, std::span<const std::uint8_t> bytes);
-  void refuseAsFull(const QHostAddress& to, std::uint16_t port, std::span<const std::uint8_t> bytes);
   void poll();
   bool fromPeer(const QHostAddress& address, std::uint16_t port) const;
 
@@ -89,8 +89,9 @@ class UdpTransport : public QObject, public online::Link {
   // Before a guest is taken, the host answers whoever spoke last.
   QHostAddress replyAddress_;
   std::uint16_t replyPort_ = 0;
-  std::int64_t refusalSecond_ = -1;
-  int refusalsThisSecond_ = 0;
+  // The stranger whose datagram the session is handed, for its answer.
+  QHostAddress strangerAddress_;
+  std::uint16_t strangerPort_ = 0;
   TransportCounters counters_;
   bool refused_ = false;
 };

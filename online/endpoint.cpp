@@ -137,6 +137,23 @@ Endpoint::Arrival Endpoint::receive(std::span<const std::uint8_t> bytes) {
   return arrival;
 }
 
+void Endpoint::stranger(std::span<const std::uint8_t> bytes) {
+  if (settings_.role != Role::Host) return;
+  const ReadResult result = read(bytes);
+  const auto* hello = result.ok() ? std::get_if<Hello>(&result.packet()) : nullptr;
+  if (hello == nullptr) return;
+  const std::int64_t second = now_ / 1000;
+  if (second != answeredSecond_) {
+    answeredSecond_ = second;
+    answeredThisSecond_ = 0;
+  }
+  if (answeredThisSecond_ >= kMostStrangersAnsweredASecond) return;
+  ++answeredThisSecond_;
+  std::vector<std::uint8_t> answer;
+  write(Refusal{hello->guestNonce, RefusalReason::HostFull, kProtocolVersion, settings_.gameVersion}, answer);
+  link_.answerStranger(answer);
+}
+
 void Endpoint::noteSequence(std::uint32_t sequence) {
   if (!sequenceSeen_ || sequence > largestSequence_) {
     const std::uint32_t shift = sequenceSeen_ ? sequence - largestSequence_ : 64;

@@ -24,6 +24,8 @@ class Endpoint {
   static constexpr std::int64_t kKeepAliveMs = 200;
   static constexpr std::int64_t kInterruptedMs = 1000;
   static constexpr std::int64_t kSilentMs = 5000;
+  // A flood of strangers' hellos gets no flood back.
+  static constexpr int kMostStrangersAnsweredASecond = 10;
 
   Endpoint(const Settings& settings, Link& link, Counters& counters, EventQueue& events);
 
@@ -42,6 +44,10 @@ class Endpoint {
   // A datagram from the peer's address. Malformed ones, those of another
   // session and handshakes out of place are dropped and counted.
   Arrival receive(std::span<const std::uint8_t> bytes);
+  // A datagram from an address other than the peer's, once the host plays
+  // with a guest: nothing of it reaches the match, but a hello is answered
+  // with a refusal (the host is full), at most kMostStrangersAnsweredASecond a second.
+  void stranger(std::span<const std::uint8_t> bytes);
   // The real time. Returns true when a keep-alive is due: the session sends its inputs then.
   bool poll(std::int64_t nowMs);
 
@@ -93,6 +99,9 @@ class Endpoint {
   std::uint32_t largestSequence_ = 0;
   std::uint64_t sequenceWindow_ = 0;
   std::int64_t uniqueReceived_ = 0;
+
+  std::int64_t answeredSecond_ = -1;
+  int answeredThisSecond_ = 0;
 
   ReadResult read_;
   std::vector<std::uint8_t> buffer_;

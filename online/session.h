@@ -51,6 +51,10 @@ class Session {
   // A datagram from the peer's address. Anything malformed, of another
   // session or out of place is dropped and counted; nothing throws.
   void datagram(std::span<const std::uint8_t> bytes);
+  // A datagram from an address other than the peer's, once the peer is
+  // known: nothing of it reaches the match; a second guest's hello is
+  // answered through Link::answerStranger (the host is full).
+  void stranger(std::span<const std::uint8_t> bytes) { endpoint_.stranger(bytes); }
   // The real time in milliseconds (any start, never going back): handshake
   // resends, keep-alives, quality reports and the peer's silence. Call it
   // often (every frame at least) and before datagram(), which takes its time.

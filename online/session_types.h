@@ -19,6 +19,10 @@ class Link {
  public:
   virtual ~Link() = default;
   virtual void send(std::span<const std::uint8_t> bytes) = 0;
+  // A datagram back to the stranger whose datagram the session was just
+  // handed (Session::stranger): a second guest is told the host is full. A
+  // link that hears nobody but its peer has no stranger to answer.
+  virtual void answerStranger(std::span<const std::uint8_t>) {}
 };
 
 // The host waits for a guest and plays Player 1; the guest joins and plays Player 2.

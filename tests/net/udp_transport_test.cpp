@@ -4,9 +4,12 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QNetworkDatagram>
 #include <QSignalSpy>
 #include <QUdpSocket>
 #include <memory>
+#include <variant>
+#include <vector>
 
 #include "net/version.h"
 
@@ -103,6 +106,38 @@ TEST(UdpTransportTest, AHostFeedsTheSessionEveryDatagramBeforeAGuestIsTaken) {
       << session.counters().droppedMalformed;
   EXPECT_EQ(session.state(), online::State::Synchronising);
   EXPECT_EQ(host.counters().droppedForeign, 0);
+}
+
+// Once the host plays, a second guest hears from the host's session that it is full, and reaches nothing else.
+TEST(UdpTransportTest, ASecondGuestIsToldByTheHostsSessionThatItIsFull) {
+  application();
+  UdpTransport host;
+  ASSERT_EQ(host.listen(0), std::nullopt);
+  online::Session hostSession(hostSettings(), host);
+  host.attach(hostSession);
+  UdpTransport guest;
+  online::Settings guestSettings = hostSettings();
+  guestSettings.role = online::Role::Guest;
+  online::Session guestSession(guestSettings, guest);
+  QObject::connect(&guest, &UdpTransport::resolved, [&] { guest.attach(guestSession); });
+  guest.join({"127.0.0.1", host.localPort()});
+  ASSERT_TRUE(eventually([&] { return guestSession.state() == online::State::Running; }));
+
+  QUdpSocket second;
+  ASSERT_TRUE(second.bind(QHostAddress::LocalHost, 0));
+  const std::vector<std::uint8_t> hello = online::write(online::Hello{online::kProtocolVersion, 77, gameVersion()});
+  second.writeDatagram(reinterpret_cast<const char*>(hello.data()), static_cast<qint64>(hello.size()),
+                       QHostAddress::LocalHost, host.localPort());
+  ASSERT_TRUE(eventually([&] { return second.hasPendingDatagrams(); })) << "no answer";
+  const QByteArray answer = second.receiveDatagram().data();
+  const online::ReadResult read = online::read(
+      std::span(reinterpret_cast<const std::uint8_t*>(answer.constData()), static_cast<std::size_t>(answer.size())));
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(std::get<online::Refusal>(read.packet()),
+            (online::Refusal{77, online::RefusalReason::HostFull, online::kProtocolVersion, gameVersion()}));
+  EXPECT_EQ(host.counters().refusedFull, 1);
+  EXPECT_EQ(host.counters().droppedForeign, 1);
+  EXPECT_EQ(hostSession.state(), online::State::Running);
 }
 
 TEST(UdpTransportTest, DatagramsBeforeASessionIsAttachedAreDroppedAndCounted) {

@@ -115,6 +115,38 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"ASecondGuest", "vantorra test", true, EndReason::HostFull}),
     [](const ::testing::TestParamInfo<RefusalCase>& c) { return c.param.name; });
 
+// The link hears a stranger once the host plays: the endpoint tells a second
+// guest that the host is full, and never floods anyone back.
+TEST(Endpoint, AStrangersHelloIsAnsweredFullAtMostTenTimesASecond) {
+  TwoEndpoints link;
+  ASSERT_TRUE(link.connect());
+  Mailbox strangerLink;
+  Counters strangerCounters;
+  EventQueue strangerEvents;
+  Endpoint stranger({Role::Guest, 0x4444, "vantorra test"}, strangerLink, strangerCounters, strangerEvents);
+  stranger.poll(0);
+  const std::vector<std::uint8_t> hello = strangerLink.take();
+  const Counters before = link.hostCounters;
+  link.host.poll(1000);
+  for (int i = 0; i < 15; ++i) link.host.stranger(hello);
+  link.host.stranger(write(Goodbye{{0x1111 ^ 0x2222, 7}}));  // nothing but a hello is answered
+  link.host.stranger(std::vector<std::uint8_t>{'V', 'o'});
+  EXPECT_EQ(link.hostLink.answeredStrangers.size(), std::size_t{Endpoint::kMostStrangersAnsweredASecond});
+  link.host.poll(2000);
+  link.host.stranger(hello);
+  EXPECT_EQ(link.hostLink.answeredStrangers.size(), std::size_t{Endpoint::kMostStrangersAnsweredASecond} + 1);
+  // Nothing went to the guest, and the match goes on as it did.
+  EXPECT_TRUE(link.hostLink.sent.empty());
+  EXPECT_EQ(link.hostCounters.packetsSent, before.packetsSent);
+  EXPECT_EQ(link.hostCounters.droppedMalformed, before.droppedMalformed);
+  EXPECT_TRUE(link.host.playing());
+  stranger.receive(link.hostLink.answeredStrangers.front());
+  EXPECT_EQ(stranger.endReason(), EndReason::HostFull);
+  // A guest hears strangers too, but has nothing to tell them.
+  link.guest.stranger(hello);
+  EXPECT_TRUE(link.guestLink.answeredStrangers.empty());
+}
+
 TEST(Endpoint, AHandshakeOfAnotherGuestOrOutOfPlaceIsCounted) {
   TwoEndpoints link;
   ASSERT_TRUE(link.connect());

@@ -16,7 +16,11 @@ namespace vantorra::online::testing {
 // alone: the test hands the datagrams on itself.
 struct Mailbox : Link {
   std::deque<std::vector<std::uint8_t>> sent;
+  std::deque<std::vector<std::uint8_t>> answeredStrangers;
   void send(std::span<const std::uint8_t> bytes) override { sent.emplace_back(bytes.begin(), bytes.end()); }
+  void answerStranger(std::span<const std::uint8_t> bytes) override {
+    answeredStrangers.emplace_back(bytes.begin(), bytes.end());
+  }
   // The oldest datagram not yet taken.
   std::vector<std::uint8_t> take() {
     std::vector<std::uint8_t> first = std::move(sent.front());
