@@ -9,6 +9,8 @@
 namespace vantorra::game {
 
 Game::Game(stage::Platform& platform) : stage_(platform), fight_(stage_) {
+  stage_.keepInSnapshots<Acknowledgements>(
+      acknowledgements_, [](const Acknowledgements& a, const Acknowledgements& b) { return firstDifference(a, b); });
   fight::installLoad(fight_);
   fight::installMeters(fight_);
   fight::installJudge(fight_);

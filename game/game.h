@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fight/fight.h"
+#include "game/acknowledgements.h"
 #include "stage/platform.h"
 #include "stage/stage.h"
 
@@ -19,10 +20,14 @@ class Game {
 
   stage::Stage& stage() { return stage_; }
   fight::Fight& fight() { return fight_; }
+  // Which players have acknowledged the waiting result, in a match (see Acknowledgements).
+  Acknowledgements& acknowledgements() { return acknowledgements_; }
+  const Acknowledgements& acknowledgements() const { return acknowledgements_; }
 
  private:
   stage::Stage stage_;
   fight::Fight fight_;
+  Acknowledgements acknowledgements_;
 };
 
 }  // namespace vantorra::game

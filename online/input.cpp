@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "catalogue/keys.h"
+
 namespace vantorra::online {
 
 namespace {
@@ -20,17 +22,13 @@ constexpr NamedButton kButtons[] = {
 };
 
 // Player 1's key and Player 2's key for the same thing, left and right as on the screen.
+using catalogue::keys::letter;
 constexpr std::pair<int, int> kKeyPairs[] = {
-    {37, 65},  // Left arrow, A
-    {39, 68},  // Right arrow, D
-    {38, 87},  // Up arrow, W
-    {40, 83},  // Down arrow, S
-    {45, 82},  // Insert, R
-    {46, 70},  // Delete, F
-    {36, 84},  // Home, T
-    {35, 71},  // End, G
-    {33, 86},  // Page Up, V
-    {34, 66},  // Page Down, B
+    {catalogue::keys::kLeft, letter('A')},   {catalogue::keys::kRight, letter('D')},
+    {catalogue::keys::kUp, letter('W')},     {catalogue::keys::kDown, letter('S')},
+    {catalogue::keys::kInsert, letter('R')}, {catalogue::keys::kDelete, letter('F')},
+    {catalogue::keys::kHome, letter('T')},   {catalogue::keys::kEnd, letter('G')},
+    {catalogue::keys::kPageUp, letter('V')}, {catalogue::keys::kPageDown, letter('B')},
 };
 
 }  // namespace

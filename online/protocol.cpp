@@ -1,7 +1,10 @@
 #include "online/protocol.h"
 
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
+#include <utility>
 
 namespace vantorra::online {
 
@@ -9,33 +12,7 @@ namespace {
 
 constexpr std::uint8_t kMagic0 = 'V';
 constexpr std::uint8_t kMagic1 = 'o';
-
-enum class Type : std::uint8_t {
-  Hello = 1,
-  Welcome,
-  Refusal,
-  Inputs,
-  KeepAlive,
-  Quality,
-  QualityReply,
-  Checksum,
-  Goodbye,
-  Desync,
-};
-
-template <class T>
-constexpr Type typeOf() {
-  if constexpr (std::is_same_v<T, Hello>) return Type::Hello;
-  if constexpr (std::is_same_v<T, Welcome>) return Type::Welcome;
-  if constexpr (std::is_same_v<T, Refusal>) return Type::Refusal;
-  if constexpr (std::is_same_v<T, Inputs>) return Type::Inputs;
-  if constexpr (std::is_same_v<T, KeepAlive>) return Type::KeepAlive;
-  if constexpr (std::is_same_v<T, Quality>) return Type::Quality;
-  if constexpr (std::is_same_v<T, QualityReply>) return Type::QualityReply;
-  if constexpr (std::is_same_v<T, Checksum>) return Type::Checksum;
-  if constexpr (std::is_same_v<T, Goodbye>) return Type::Goodbye;
-  if constexpr (std::is_same_v<T, Desync>) return Type::Desync;
-}
+constexpr std::size_t kPacketKinds = std::variant_size_v<Packet>;
 
 bool versionTextIsValid(std::string_view text) {
   if (text.size() > kLongestGameVersion) return false;
@@ -45,146 +22,116 @@ bool versionTextIsValid(std::string_view text) {
   return true;
 }
 
+// Writes the fields a packet lists; a packet the protocol does not define throws.
 class Writer {
  public:
   explicit Writer(std::vector<std::uint8_t>& out) : out_(out) {}
-  void u8(std::uint8_t v) { out_.push_back(v); }
-  void u16(std::uint16_t v) { unsigned_(v, 2); }
-  void u32(std::uint32_t v) { unsigned_(v, 4); }
-  void u64(std::uint64_t v) { unsigned_(v, 8); }
+
+  template <class T>
+  void operator()(const T& field) {
+    if constexpr (std::is_same_v<T, Input>) {
+      inputFields(field, *this);
+    } else if constexpr (std::is_enum_v<T>) {
+      number(static_cast<std::uint8_t>(field), 1);
+    } else if constexpr (std::is_integral_v<T>) {
+      number(static_cast<std::make_unsigned_t<T>>(field), sizeof(T));
+    } else {
+      T::fields(field, *this);
+    }
+  }
   void text(const std::string& s) {
-    if (!versionTextIsValid(s)) throw std::invalid_argument("a game version is at most 32 printable characters");
-    u8(static_cast<std::uint8_t>(s.size()));
+    rule(versionTextIsValid(s), Malformed::BadVersionText);
+    number(s.size(), 1);
     out_.insert(out_.end(), s.begin(), s.end());
   }
-  void header(const SessionHeader& h) {
-    u64(h.nonce);
-    u32(h.sequence);
+  void flag(bool b) { number(b ? 1 : 0, 1); }
+  void count(std::uint8_t n, std::size_t least, std::size_t most, Malformed why) {
+    count(std::size_t{n}, least, most, why);
   }
+  template <class T>
+  void count(const std::vector<T>& elements, std::size_t least, std::size_t most, Malformed why) {
+    count(elements.size(), least, most, why);
+  }
+  void rule(bool ok, Malformed why) {
+    if (!ok) throw std::invalid_argument("not a packet of the protocol: " + std::string(describe(why)));
+  }
+  bool ok() const { return true; }
 
  private:
-  void unsigned_(std::uint64_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  void count(std::size_t n, std::size_t least, std::size_t most, Malformed why) {
+    rule(n >= least && n <= most, why);
+    number(n, 1);
+  }
+  void number(std::uint64_t v, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; ++i) out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
   }
   std::vector<std::uint8_t>& out_;
 };
 
-void writeInput(Writer& w, const Input& input) {
-  if (input.count > Input::kMostEvents) throw std::invalid_argument("an input holds at most 16 events");
-  w.u8(input.acknowledged ? 1 : 0);
-  w.u8(input.count);
-  for (int i = 0; i < input.count; ++i) {
-    const Event& event = input.events[i];
-    if (event.kind == Event::Kind::Click && (event.value < 1 || event.value > kLastButton)) {
-      throw std::invalid_argument("a click of a button the protocol does not know");
-    }
-    w.u8(static_cast<std::uint8_t>(event.kind));
-    w.u16(event.value);
-  }
-}
-
-void writeBody(Writer& w, const Hello& p) {
-  w.u16(p.protocol);
-  w.u64(p.guestNonce);
-  w.text(p.gameVersion);
-}
-void writeBody(Writer& w, const Welcome& p) {
-  w.u16(p.protocol);
-  w.u64(p.hostNonce);
-  w.u64(p.guestNonce);
-}
-void writeBody(Writer& w, const Refusal& p) {
-  w.u64(p.guestNonce);
-  w.u8(static_cast<std::uint8_t>(p.reason));
-  w.u16(p.protocol);
-  w.text(p.gameVersion);
-}
-void writeBody(Writer& w, const Inputs& p) {
-  if (p.inputs.empty() || p.inputs.size() > static_cast<std::size_t>(kMostInputsAPacket)) {
-    throw std::invalid_argument("an inputs packet holds 1 to 64 inputs");
-  }
-  if (std::uint64_t{p.firstFrame} + p.inputs.size() - 1 > 0xFFFFFFFFu) {
-    throw std::invalid_argument("inputs past the largest frame number");
-  }
-  w.header(p.header);
-  w.u32(p.ack);
-  w.u32(p.senderFrame);
-  w.u32(p.firstFrame);
-  w.u8(static_cast<std::uint8_t>(p.inputs.size()));
-  for (const Input& input : p.inputs) writeInput(w, input);
-}
-void writeBody(Writer& w, const KeepAlive& p) {
-  w.header(p.header);
-  w.u32(p.ack);
-  w.u32(p.senderFrame);
-}
-void writeBody(Writer& w, const Quality& p) {
-  w.header(p.header);
-  w.u32(p.sentAtMs);
-  w.u16(p.roundTripMs);
-  w.u8(static_cast<std::uint8_t>(p.frameAdvantage));
-  w.u32(p.packetsLost);
-}
-void writeBody(Writer& w, const QualityReply& p) {
-  w.header(p.header);
-  w.u32(p.sentAtMs);
-}
-void writeBody(Writer& w, const Checksum& p) {
-  w.header(p.header);
-  w.u32(p.frame);
-  w.u64(p.checksum);
-}
-void writeBody(Writer& w, const Goodbye& p) { w.header(p.header); }
-void writeBody(Writer& w, const Desync& p) {
-  w.header(p.header);
-  w.u32(p.frame);
-  w.u64(p.senderChecksum);
-  w.u64(p.receivedChecksum);
-}
-
-// Reads fields off untrusted bytes; the first one that does not fit fails the
-// whole packet with its reason, and later reads do nothing.
+// Reads the fields a packet lists off untrusted bytes; the first one that does
+// not fit fails the whole packet with its reason, and later reads do nothing.
 class Reader {
  public:
   explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
-  bool failed() const { return failed_; }
+  bool ok() const { return !failed_; }
   Malformed failure() const { return failure_; }
-  void fail(Malformed reason) {
-    if (failed_) return;
-    failed_ = true;
-    failure_ = reason;
-  }
   bool atEnd() const { return at_ == bytes_.size(); }
 
-  std::uint8_t u8() { return static_cast<std::uint8_t>(unsigned_(1)); }
-  std::uint16_t u16() { return static_cast<std::uint16_t>(unsigned_(2)); }
-  std::uint32_t u32() { return static_cast<std::uint32_t>(unsigned_(4)); }
-  std::uint64_t u64() { return unsigned_(8); }
-  std::string text() {
-    const std::uint8_t length = u8();
-    if (failed()) return {};
-    if (bytes_.size() - at_ < length) {
-      fail(Malformed::TooShort);
-      return {};
+  template <class T>
+  void operator()(T& field) {
+    if constexpr (std::is_same_v<T, Input>) {
+      inputFields(field, *this);
+    } else if constexpr (std::is_enum_v<T>) {
+      field = static_cast<T>(number(1));
+    } else if constexpr (std::is_integral_v<T>) {
+      field = static_cast<T>(static_cast<std::make_unsigned_t<T>>(number(sizeof(T))));
+    } else {
+      T::fields(field, *this);
     }
-    std::string s(reinterpret_cast<const char*>(bytes_.data() + at_), length);
-    at_ += length;
-    if (!versionTextIsValid(s)) fail(Malformed::BadVersionText);
-    return s;
   }
-  SessionHeader header() {
-    SessionHeader h;
-    h.nonce = u64();
-    h.sequence = u32();
-    return h;
+  void text(std::string& s) {
+    const auto length = static_cast<std::size_t>(number(1));
+    if (!ok()) return;
+    if (bytes_.size() - at_ < length) {
+      rule(false, Malformed::TooShort);
+      return;
+    }
+    s.assign(reinterpret_cast<const char*>(bytes_.data() + at_), length);
+    at_ += length;
+    rule(versionTextIsValid(s), Malformed::BadVersionText);
+  }
+  void flag(bool& b) {
+    const std::uint64_t v = number(1);
+    rule(v <= 1, Malformed::BadFlags);
+    b = v == 1;
+  }
+  void count(std::uint8_t& n, std::size_t least, std::size_t most, Malformed why) {
+    if (const auto read = count(least, most, why)) n = static_cast<std::uint8_t>(*read);
+  }
+  template <class T>
+  void count(std::vector<T>& elements, std::size_t least, std::size_t most, Malformed why) {
+    if (const auto read = count(least, most, why)) elements.resize(*read);
+  }
+  void rule(bool holds, Malformed why) {
+    if (holds || failed_) return;
+    failed_ = true;
+    failure_ = why;
   }
 
  private:
-  std::uint64_t unsigned_(std::size_t bytes) {
-    if (failed()) return 0;
+  // A count within its bounds, or nothing (and the packet fails).
+  std::optional<std::size_t> count(std::size_t least, std::size_t most, Malformed why) {
+    const auto n = static_cast<std::size_t>(number(1));
+    if (!ok()) return std::nullopt;
+    rule(n >= least && n <= most, why);
+    if (!ok()) return std::nullopt;
+    return n;
+  }
+  std::uint64_t number(std::size_t bytes) {
+    if (!ok()) return 0;
     if (bytes_.size() - at_ < bytes) {
-      fail(Malformed::TooShort);
+      rule(false, Malformed::TooShort);
       return 0;
     }
     std::uint64_t v = 0;
@@ -199,119 +146,13 @@ class Reader {
   Malformed failure_ = Malformed::TooShort;
 };
 
-Input readInput(Reader& r) {
-  Input input;
-  const std::uint8_t flags = r.u8();
-  if (flags > 1) r.fail(Malformed::BadFlags);
-  input.acknowledged = flags == 1;
-  const std::uint8_t count = r.u8();
-  if (count > Input::kMostEvents) r.fail(Malformed::TooManyEvents);
-  if (r.failed()) return input;
-  for (int i = 0; i < count && !r.failed(); ++i) {
-    const std::uint8_t kind = r.u8();
-    const std::uint16_t value = r.u16();
-    if (r.failed()) break;
-    if (kind < 1 || kind > 3) {
-      r.fail(Malformed::BadEventKind);
-    } else if (kind == 3 && (value < 1 || value > kLastButton)) {
-      r.fail(Malformed::BadButton);
-    } else {
-      input.add({static_cast<Event::Kind>(kind), value});
-    }
+// An empty packet of the kind at this place in Packet.
+template <std::size_t I = 0>
+Packet blankPacket(std::size_t kind) {
+  if constexpr (I + 1 < kPacketKinds) {
+    if (kind != I) return blankPacket<I + 1>(kind);
   }
-  return input;
-}
-
-Packet readBody(Reader& r, Type type) {
-  switch (type) {
-    case Type::Hello: {
-      Hello p;
-      p.protocol = r.u16();
-      p.guestNonce = r.u64();
-      p.gameVersion = r.text();
-      return p;
-    }
-    case Type::Welcome: {
-      Welcome p;
-      p.protocol = r.u16();
-      p.hostNonce = r.u64();
-      p.guestNonce = r.u64();
-      return p;
-    }
-    case Type::Refusal: {
-      Refusal p;
-      p.guestNonce = r.u64();
-      const std::uint8_t reason = r.u8();
-      if (!r.failed() && (reason < 1 || reason > 2)) r.fail(Malformed::BadFlags);
-      p.reason = static_cast<RefusalReason>(reason);
-      p.protocol = r.u16();
-      p.gameVersion = r.text();
-      return p;
-    }
-    case Type::Inputs: {
-      Inputs p;
-      p.header = r.header();
-      p.ack = r.u32();
-      p.senderFrame = r.u32();
-      p.firstFrame = r.u32();
-      const std::uint8_t count = r.u8();
-      if (r.failed()) return p;
-      if (count < 1 || count > kMostInputsAPacket) {
-        r.fail(Malformed::BadCount);
-        return p;
-      }
-      if (std::uint64_t{p.firstFrame} + count - 1 > 0xFFFFFFFFu) {
-        r.fail(Malformed::FrameOverflow);
-        return p;
-      }
-      p.inputs.reserve(count);
-      for (int i = 0; i < count && !r.failed(); ++i) p.inputs.push_back(readInput(r));
-      return p;
-    }
-    case Type::KeepAlive: {
-      KeepAlive p;
-      p.header = r.header();
-      p.ack = r.u32();
-      p.senderFrame = r.u32();
-      return p;
-    }
-    case Type::Quality: {
-      Quality p;
-      p.header = r.header();
-      p.sentAtMs = r.u32();
-      p.roundTripMs = r.u16();
-      p.frameAdvantage = static_cast<std::int8_t>(r.u8());
-      p.packetsLost = r.u32();
-      return p;
-    }
-    case Type::QualityReply: {
-      QualityReply p;
-      p.header = r.header();
-      p.sentAtMs = r.u32();
-      return p;
-    }
-    case Type::Checksum: {
-      Checksum p;
-      p.header = r.header();
-      p.frame = r.u32();
-      p.checksum = r.u64();
-      return p;
-    }
-    case Type::Goodbye: {
-      Goodbye p;
-      p.header = r.header();
-      return p;
-    }
-    case Type::Desync: {
-      Desync p;
-      p.header = r.header();
-      p.frame = r.u32();
-      p.senderChecksum = r.u64();
-      p.receivedChecksum = r.u64();
-      return p;
-    }
-  }
-  return Goodbye{};  // not reached: the type was checked
+  return Packet(std::in_place_index<I>);
 }
 
 }  // namespace
@@ -335,16 +176,16 @@ std::string_view describe(Malformed reason) {
 
 ReadResult read(std::span<const std::uint8_t> bytes) {
   Reader r(bytes);
-  const std::uint8_t m0 = r.u8();
-  const std::uint8_t m1 = r.u8();
-  const std::uint8_t type = r.u8();
-  if (r.failed()) return {r.failure()};
-  if (m0 != kMagic0 || m1 != kMagic1) return {Malformed::BadMagic};
-  if (type < static_cast<std::uint8_t>(Type::Hello) || type > static_cast<std::uint8_t>(Type::Desync)) {
-    return {Malformed::UnknownType};
-  }
-  Packet packet = readBody(r, static_cast<Type>(type));
-  if (r.failed()) return {r.failure()};
+  std::uint8_t magic0 = 0, magic1 = 0, type = 0;
+  r(magic0);
+  r(magic1);
+  r(type);
+  if (!r.ok()) return {r.failure()};
+  if (magic0 != kMagic0 || magic1 != kMagic1) return {Malformed::BadMagic};
+  if (type < 1 || type > kPacketKinds) return {Malformed::UnknownType};
+  Packet packet = blankPacket(type - 1u);
+  std::visit([&r](auto& p) { std::decay_t<decltype(p)>::fields(p, r); }, packet);
+  if (!r.ok()) return {r.failure()};
   if (!r.atEnd()) return {Malformed::TooLong};
   return {std::move(packet)};
 }
@@ -352,14 +193,10 @@ ReadResult read(std::span<const std::uint8_t> bytes) {
 void write(const Packet& packet, std::vector<std::uint8_t>& into) {
   into.clear();
   Writer w(into);
-  w.u8(kMagic0);
-  w.u8(kMagic1);
-  std::visit(
-      [&w](const auto& p) {
-        w.u8(static_cast<std::uint8_t>(typeOf<std::decay_t<decltype(p)>>()));
-        writeBody(w, p);
-      },
-      packet);
+  w(kMagic0);
+  w(kMagic1);
+  w(static_cast<std::uint8_t>(packet.index() + 1));
+  std::visit([&w](const auto& p) { std::decay_t<decltype(p)>::fields(p, w); }, packet);
 }
 
 std::vector<std::uint8_t> write(const Packet& packet) {

@@ -1,110 +1,25 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "game/game.h"
+#include "online/desync_watch.h"
+#include "online/endpoint.h"
+#include "online/events.h"
 #include "online/input.h"
+#include "online/input_timeline.h"
 #include "online/protocol.h"
+#include "online/rollback_ring.h"
+#include "online/session_types.h"
+#include "online/time_sync.h"
 #include "stage/snapshot.h"
 
 namespace vantorra::online {
-
-// Where the session's packets go: the transport implements it (a UDP socket
-// bound to the peer's address; a fake in the tests).
-class Link {
- public:
-  virtual ~Link() = default;
-  virtual void send(std::span<const std::uint8_t> bytes) = 0;
-};
-
-// The host waits for a guest and plays Player 1; the guest joins and plays Player 2.
-enum class Role : std::uint8_t { Host, Guest };
-
-enum class State : std::uint8_t {
-  Synchronising,  // the handshake: the host waits for a guest, the guest for a welcome
-  Running,        // the match is played
-  Interrupted,    // no packet for 1 s: the match goes on once one arrives
-  Ended,          // see endReason(); nothing more is sent or played
-};
-
-enum class EndReason : std::uint8_t {
-  None,
-  LocalExit,        // the local player clicked Exit or left
-  PeerExit,         // the other player did
-  PeerSilent,       // 5 s without a packet
-  Desync,           // the two games' checksums differ at a frame: see desync()
-  VersionMismatch,  // the host plays another version of the game or protocol
-  HostFull,         // the host already plays with another guest
-  Unreachable,      // the guest had no answer within its join time
-};
-// One line for the player ("The two games no longer agree; the match is saved for a bug report").
-std::string_view describe(EndReason reason);
-
-struct Settings {
-  Role role = Role::Host;
-  std::uint64_t nonce = 0;  // random for each session (from the transport's random device)
-  std::string gameVersion;  // printable ASCII, at most 32 characters: both must be equal
-  int inputDelay = 2;       // frames between a local input and the frame it plays in, 0-4
-  std::int64_t joinTimeoutMs = 10'000;
-};
-
-// What a player can read of the match.
-struct Counters {
-  std::int64_t rollbacks = 0;
-  std::int64_t rolledBackFrames = 0;  // the depths of all rollbacks added up
-  std::int64_t largestRollback = 0;
-  std::int64_t framesWaited = 0;  // calls of frame() that did not move the game on
-  std::int64_t bytesSent = 0;
-  std::int64_t packetsSent = 0;
-  std::int64_t packetsReceived = 0;    // accepted ones
-  std::int64_t packetsLost = 0;        // of the peer's, from gaps in their sequence numbers
-  std::int64_t droppedWrongNonce = 0;  // a session packet of another session, or a stray handshake
-  std::int64_t droppedMalformed = 0;   // refused by the packet reader
-  std::int64_t droppedEvents = 0;      // local events past the most a frame's input holds
-  double averageRollback() const { return rollbacks == 0 ? 0.0 : double(rolledBackFrames) / double(rollbacks); }
-};
-
-struct LinkQuality {
-  int roundTripMs = 0;
-  int localFrameAdvantage = 0;         // how many frames this side runs ahead of the other
-  int remoteFrameAdvantage = 0;        // the same, as the other side last reported it
-  std::int64_t remotePacketsLost = 0;  // of ours, as the other side last reported it
-};
-
-// Both players' inputs of one frame, once both are certain: what a recording keeps.
-// Keys are already the players' own (Player 2's letters, Player 1's arrows);
-// a click that found its button's screen hidden (the other player had left
-// it first) did nothing and is left out. acknowledged tells that the waiting
-// result was acknowledged by both at the start of this frame, before its inputs.
-struct ConfirmedFrame {
-  std::int64_t frame = 0;
-  Input player1;
-  Input player2;
-  bool acknowledged = false;
-};
-
-// What the host writes after a desync: this side's snapshots and readable
-// dumps ("Name value" lines) of the last frame both sides agreed on and of the
-// first whose checksums differ.
-struct DesyncReport {
-  std::int64_t lastAgreedFrame = -1;  // -1: no frame was agreed yet
-  stage::Snapshot lastAgreed;
-  std::string lastAgreedDump;
-  std::int64_t firstDifferingFrame = 0;
-  stage::Snapshot firstDiffering;
-  std::string firstDifferingDump;
-  std::uint64_t localChecksum = 0;
-  std::uint64_t remoteChecksum = 0;
-};
 
 // One online match as a state machine with no clock, socket or window of its
 // own. The host (the window or the runner) feeds it datagrams, the real time
@@ -112,15 +27,21 @@ struct DesyncReport {
 // Both machines play a fresh game launched at frame 0 with the same inputs at
 // the same frames; the other player's input, until it arrives, is predicted
 // as "nothing new happened", and a wrong prediction is rolled back.
+//
+// The session drives its parts: the endpoint (the handshake and the link),
+// the input timeline, the rollback ring, the desync watch and the time sync.
 class Session {
  public:
+  using EventKind = SessionEventKind;
+  using Event = SessionEvent;
+
   static constexpr int kMostPredictedFrames = 8;
-  static constexpr int kChecksumInterval = 30;  // confirmed frames between checksums
-  static constexpr std::int64_t kResendMs = 200;
-  static constexpr std::int64_t kKeepAliveMs = 200;
-  static constexpr std::int64_t kQualityMs = 1000;
-  static constexpr std::int64_t kInterruptedMs = 1000;
-  static constexpr std::int64_t kSilentMs = 5000;
+  static constexpr int kChecksumInterval = DesyncWatch::kInterval;  // confirmed frames between checksums
+  static constexpr std::int64_t kResendMs = Endpoint::kResendMs;
+  static constexpr std::int64_t kKeepAliveMs = Endpoint::kKeepAliveMs;
+  static constexpr std::int64_t kQualityMs = TimeSync::kQualityMs;
+  static constexpr std::int64_t kInterruptedMs = Endpoint::kInterruptedMs;
+  static constexpr std::int64_t kSilentMs = Endpoint::kSilentMs;
 
   Session(Settings settings, Link& link);
   ~Session();
@@ -130,6 +51,10 @@ class Session {
   // A datagram from the peer's address. Anything malformed, of another
   // session or out of place is dropped and counted; nothing throws.
   void datagram(std::span<const std::uint8_t> bytes);
+  // A datagram from an address other than the peer's, once the peer is
+  // known: nothing of it reaches the match; a second guest's hello is
+  // answered through Link::answerStranger (the host is full).
+  void stranger(std::span<const std::uint8_t> bytes) { endpoint_.stranger(bytes); }
   // The real time in milliseconds (any start, never going back): handshake
   // resends, keep-alives, quality reports and the peer's silence. Call it
   // often (every frame at least) and before datagram(), which takes its time.
@@ -145,12 +70,12 @@ class Session {
   // current frame, and once confirmedFrame() reaches it, it is final.
   void standStill();
 
-  State state() const { return state_; }
-  EndReason endReason() const { return endReason_; }
+  State state() const { return endpoint_.state(); }
+  EndReason endReason() const { return endpoint_.endReason(); }
   Role role() const { return settings_.role; }
   Player localPlayer() const { return settings_.role == Role::Host ? Player::One : Player::Two; }
   // The other side's game version when it refused us for a mismatch.
-  const std::string& peerGameVersion() const { return peerGameVersion_; }
+  const std::string& peerGameVersion() const { return endpoint_.peerGameVersion(); }
 
   // The game both machines play: launched when the handshake ends. Paint it
   // after frame(); a result waits while stage().messageWaiting().
@@ -173,48 +98,47 @@ class Session {
   // The checksum of the game at the start of a confirmed frame still kept (the last 64).
   std::optional<std::uint64_t> checksumAt(std::int64_t frame) const;
 
+  // Events since the last call, oldest first. Synchronised when the match
+  // starts; Interrupted and Resumed as packets stop and come again; Desync
+  // when the checksums differ; PeerLeft when the match ends for any reason but
+  // the local player's leaving (after a Desync, with the reason Desync);
+  // WaitRecommended when this side gives up frames to let the other catch up
+  // (frame() gives them up itself: the event tells why the game stood still).
+  std::vector<Event> takeEvents() { return events_.take(); }
+
   const Counters& counters() const { return counters_; }
-  const LinkQuality& quality() const { return quality_; }
+  const LinkQuality& quality() const { return timeSync_.quality(); }
   const std::optional<DesyncReport>& desync() const { return desync_; }
 
  private:
-  void sendPacket(const Packet& packet);
-  void sendInputs();
-  void sendGoodbye();
-  void end(EndReason reason);
   void start();
-  void handshake(const Packet& packet);
-  void noteSequence(std::uint32_t sequence);
-  void notePeer(std::uint32_t ack, std::uint32_t senderFrame);
-  void receive(const Hello&);
-  void receive(const Welcome&);
-  void receive(const Refusal&);
-  void receive(const Inputs& packet);
-  void receive(const KeepAlive& packet);
-  void receive(const Quality& packet);
-  void receive(const QualityReply& packet);
-  void receive(const Checksum& packet);
-  void receive(const Goodbye&);
-  void receive(const Desync& packet);
-  void compareChecksums(std::int64_t frame);
-  void reportDesync(std::int64_t frame, std::uint64_t local, std::uint64_t remote);
+  void end(EndReason reason);
+  void receive(const Packet& packet);
+  void sendChecksumAgain();
+  void reportDesync(const DesyncWatch::Mismatch& mismatch);
   void simulate(std::int64_t frame);
-  void saveFrame(std::int64_t frame);
   void rollBack();
   void confirmFrames();
+  bool playing() const { return endpoint_.playing(); }
 
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
   Settings settings_;
-  Link& link_;
-  State state_ = State::Synchronising;
-  EndReason endReason_ = EndReason::None;
-  std::string peerGameVersion_;
+  // The game of a match needs no window: results are read from the stage, and
+  // Exit never reaches the game (it ends the match).
+  stage::QuietPlatform platform_;
   std::unique_ptr<game::Game> game_;
-  std::int64_t current_ = 0;
-  bool waitingForPeer_ = false;
   Counters counters_;
-  LinkQuality quality_;
+  EventQueue events_;
+  Endpoint endpoint_;
+  InputTimeline timeline_;
+  RollbackRing ring_;
+  DesyncWatch watch_;
+  TimeSync timeSync_;
+  std::int64_t current_ = 0;
+  std::int64_t confirmedReported_ = 0;
+  int framesToSkip_ = 0;
+  bool waitingForPeer_ = false;
+  bool localAcknowledgementGiven_ = false;
+  std::vector<ConfirmedFrame> confirmed_;
   std::optional<DesyncReport> desync_;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 
 namespace vantorra::net {
@@ -14,6 +15,20 @@ struct DestinationCase {
   const char* host;  // nullptr: refused
   std::uint16_t port;
 };
+
+// "192.0.2.1:7501 (port required)" in a failure's message.
+void PrintTo(const DestinationCase& c, std::ostream* out) {
+  *out << '"' << c.text << '"' << (c.portRequired ? " (port required)" : "");
+}
+
+// The text with its punctuation as underscores: "192_0_2_1_7501_PortRequired".
+std::string nameOf(const testing::TestParamInfo<DestinationCase>& info) {
+  std::string name;
+  for (const char* c = info.param.text; *c != '\0'; ++c)
+    name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  if (name.empty()) name = "Nothing";
+  return name + (info.param.portRequired ? "_PortRequired" : "_PortOptional");
+}
 
 class DestinationTest : public testing::TestWithParam<DestinationCase> {};
 
@@ -46,13 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DestinationTest,
                                          DestinationCase{":7500", true, nullptr, 0},
                                          DestinationCase{"", false, nullptr, 0},
                                          DestinationCase{"a b:7500", true, nullptr, 0}),
-                         // The text as typed, each character that is no letter or digit an underscore.
-                         [](const testing::TestParamInfo<DestinationCase>& c) {
-                           std::string name = "Text_";
-                           for (const char* p = c.param.text; *p != '\0'; ++p)
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return name + (c.param.portRequired ? "_PortRequired" : "_PortOptional");
-                         });
+                         nameOf);
 
 TEST(PortTest, TakesOneToAll16Bits) {
   EXPECT_EQ(parsePort("1"), 1);

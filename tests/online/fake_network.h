@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <random>
 #include <span>
@@ -10,6 +11,23 @@
 #include "online/session.h"
 
 namespace vantorra::online::testing {
+
+// A link that keeps what is sent over it, for a part of the session tested
+// alone: the test hands the datagrams on itself.
+struct Mailbox : Link {
+  std::deque<std::vector<std::uint8_t>> sent;
+  std::deque<std::vector<std::uint8_t>> answeredStrangers;
+  void send(std::span<const std::uint8_t> bytes) override { sent.emplace_back(bytes.begin(), bytes.end()); }
+  void answerStranger(std::span<const std::uint8_t> bytes) override {
+    answeredStrangers.emplace_back(bytes.begin(), bytes.end());
+  }
+  // The oldest datagram not yet taken.
+  std::vector<std::uint8_t> take() {
+    std::vector<std::uint8_t> first = std::move(sent.front());
+    sent.pop_front();
+    return first;
+  }
+};
 
 // How the fake network treats each datagram, each way.
 struct Conditions {
@@ -42,6 +60,8 @@ class FakeMatch {
   Session& guest() { return guest_; }
   Session& side(int which) { return which == 0 ? host_ : guest_; }
   std::int64_t nowMs() const { return now_; }
+  // The last datagram a side sent, whether the network lost it or not.
+  const std::vector<std::uint8_t>& lastSent(int from) const { return lastSent_[from]; }
 
   // While cut, whatever a side sends is lost.
   std::array<bool, 2> cut{};
@@ -108,6 +128,7 @@ class FakeMatch {
   };
 
   void sent(int from, std::vector<std::uint8_t> bytes) {
+    lastSent_[from] = bytes;
     if (cut[from]) return;
     if (held[from]) {
       waiting_[from].push_back(std::move(bytes));
@@ -134,6 +155,7 @@ class FakeMatch {
   std::int64_t order_ = 0;
   std::vector<InFlight> flight_;
   std::array<std::vector<std::vector<std::uint8_t>>, 2> waiting_;
+  std::array<std::vector<std::uint8_t>, 2> lastSent_;
 };
 
 }  // namespace vantorra::online::testing

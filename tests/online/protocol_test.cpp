@@ -171,5 +171,16 @@ TEST(Protocol, WriterRefusesWhatTheProtocolDoesNotDefine) {
   EXPECT_THROW(write(Inputs{{}, 0, 0, 0, {badClick}}), std::invalid_argument);
 }
 
+// One list of fields serves both: a value the reader would refuse, the writer will not write.
+TEST(Protocol, TheWriterRefusesEveryValueItsReaderRefuses) {
+  Input badKind;
+  badKind.add({static_cast<Event::Kind>(4), 37});
+  EXPECT_THROW(write(Inputs{{}, 0, 0, 0, {badKind}}), std::invalid_argument);
+  EXPECT_THROW(write(Refusal{1, static_cast<RefusalReason>(3), 1, "v1"}), std::invalid_argument);
+  Input tooMany;
+  tooMany.count = Input::kMostEvents + 1;
+  EXPECT_THROW(write(Inputs{{}, 0, 0, 0, {tooMany}}), std::invalid_argument);
+}
+
 }  // namespace
 }  // namespace vantorra::online

@@ -60,7 +60,7 @@ TEST(Session, AGuestOfAnotherVersionIsRefusedWithTheHostsVersion) {
   // The host answers through its own link, to the guest of the fake match: hand its refusal over.
   EXPECT_EQ(match.host().state(), State::Synchronising);
   EXPECT_EQ(match.host().counters().packetsSent, 1);
-  const auto refusal = write(Refusal{99, RefusalReason::VersionMismatch, kProtocolVersion, "vantorra test"});
+  const std::vector<std::uint8_t> refusal = match.lastSent(0);
   other.datagram(refusal);
   EXPECT_EQ(other.state(), State::Ended);
   EXPECT_EQ(other.endReason(), EndReason::VersionMismatch);
@@ -73,17 +73,17 @@ TEST(Session, AFullHostRefusesASecondGuest) {
   FakeMatch match;
   ASSERT_TRUE(match.connect());
   const std::int64_t sent = match.host().counters().packetsSent;
-  match.inject(0, write(Hello{kProtocolVersion, 12345, "vantorra test"}));
+  // A second guest says hello; the host's answer goes to the second guest.
+  testing::Mailbox toHost;
+  Session second({Role::Guest, 12345, "vantorra test", 2}, toHost);
+  second.poll(0);
+  ASSERT_EQ(toHost.sent.size(), 1u);
+  match.inject(0, toHost.take());
   EXPECT_EQ(match.host().counters().packetsSent, sent + 1);
   EXPECT_EQ(match.host().state(), State::Running);
-  // What a second guest makes of the answer.
-  struct Nowhere : Link {
-    void send(std::span<const std::uint8_t>) override {}
-  } nowhere;
-  Session second({Role::Guest, 12345, "vantorra test", 2}, nowhere);
-  second.poll(0);
-  second.datagram(write(Refusal{12345, RefusalReason::HostFull, kProtocolVersion, "vantorra test"}));
+  second.datagram(match.lastSent(0));
   EXPECT_EQ(second.endReason(), EndReason::HostFull);
+  EXPECT_EQ(second.peerGameVersion(), "vantorra test");
 }
 
 TEST(Session, AGuestWithoutAnAnswerGivesUpAfterItsJoinTime) {
