@@ -23,9 +23,7 @@ void Session::saveRound(stage::VirtualTime end) {
 }
 
 void Session::writeDump() {
-  const game::Readable readable(game_, log_);
-  std::string text;
-  for (const std::string& name : readable.names()) text += name + '=' + readable.read(name).value_or("") + '\n';
+  const std::string text = game::Readable(game_, log_).dump();
   QFile file(dumpFile_);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
       file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {

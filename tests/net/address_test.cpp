@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+#include <string>
+
 namespace vantorra::net {
 namespace {
 
@@ -11,6 +15,19 @@ struct DestinationCase {
   const char* host;  // nullptr: refused
   std::uint16_t port;
 };
+
+void PrintTo(const DestinationCase& c, std::ostream* out) {
+  *out << '"' << c.text << '"' << (c.portRequired ? " (port required)" : "");
+}
+
+// "reads_192_0_2_1_7501_port_required", "refuses_nothing": what the case does with which text.
+std::string caseName(const testing::TestParamInfo<DestinationCase>& info) {
+  const DestinationCase& c = info.param;
+  std::string name = c.host != nullptr ? "reads_" : "refuses_";
+  const std::string text = *c.text == '\0' ? "nothing" : c.text;
+  for (char ch : text) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return c.portRequired ? name + "_port_required" : name;
+}
 
 class DestinationTest : public testing::TestWithParam<DestinationCase> {};
 
@@ -42,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Table, DestinationTest,
                                          DestinationCase{"192.0.2.1:", true, nullptr, 0},
                                          DestinationCase{":7500", true, nullptr, 0},
                                          DestinationCase{"", false, nullptr, 0},
-                                         DestinationCase{"a b:7500", true, nullptr, 0}));
+                                         DestinationCase{"a b:7500", true, nullptr, 0}),
+                         caseName);
 
 TEST(PortTest, TakesOneToAll16Bits) {
   EXPECT_EQ(parsePort("1"), 1);

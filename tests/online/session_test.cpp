@@ -238,10 +238,10 @@ TEST(Session, ADesyncIsReportedOnBothSides) {
     EXPECT_NE(report.localChecksum, report.remoteChecksum);
     EXPECT_GE(report.lastAgreedFrame, 60);
     EXPECT_EQ(report.firstDifferingFrame, report.lastAgreedFrame + Session::kChecksumInterval);
-    EXPECT_NE(report.lastAgreedDump.find("Player1healthInt 3500"), std::string::npos);
+    EXPECT_NE(report.lastAgreedDump.find("Player1healthInt=3500"), std::string::npos);
   }
-  EXPECT_NE(match.guest().desync()->firstDifferingDump.find("Player1healthInt 3400"), std::string::npos);
-  EXPECT_NE(match.host().desync()->firstDifferingDump.find("Player1healthInt 3500"), std::string::npos);
+  EXPECT_NE(match.guest().desync()->firstDifferingDump.find("Player1healthInt=3400"), std::string::npos);
+  EXPECT_NE(match.host().desync()->firstDifferingDump.find("Player1healthInt=3500"), std::string::npos);
 }
 
 // A result waits on both machines until both players have acknowledged it;
