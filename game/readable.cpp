@@ -65,8 +65,8 @@ WriteResult setEnabled(stage::Object& o, std::string_view value) {
 
 // What a script reads and sets of each kind, a row a property: the names
 // and the dump list every row that reads, in this order within a kind. A
-// script moves anything that has a place, but the dump and a script read
-// only where an image stands: the other kinds' places never change in a game.
+// script may move any object that has a place, but reads the place only of
+// an image, as the dump has always shown it.
 struct PropertyRow {
   Kind kind;
   std::string_view property;
