@@ -45,19 +45,45 @@ class Checksum {
 };
 
 // The checksum reads every field of a snapshot, and each list's length.
-struct SumOfFields {
-  Checksum sum;
-  void length(std::size_t n) { sum.add(n); }
+// Flags that follow each other share a word (a timer's two, a screen's two):
+// the walk's order fixes which flag is which.
+class SumOfFields {
+ public:
+  void length(std::size_t n) { add(n); }
   template <class T>
   void value(const FieldName&, const T& value) {
-    if constexpr (std::is_same_v<T, std::string>) {
-      sum.add(value);
+    if constexpr (std::is_same_v<T, bool>) {
+      if (flagCount_ == 64) flush();
+      flags_ |= std::uint64_t{value} << flagCount_++;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      flush();
+      sum_.add(value);
     } else if constexpr (std::is_same_v<T, std::vector<std::byte>>) {
-      sum.addBytes(value.data(), value.size());
+      flush();
+      sum_.addBytes(value.data(), value.size());
     } else {
-      sum.add(static_cast<std::uint64_t>(static_cast<std::int64_t>(value)));
+      add(static_cast<std::uint64_t>(static_cast<std::int64_t>(value)));
     }
   }
+  std::uint64_t sum() {
+    flush();
+    return sum_.value();
+  }
+
+ private:
+  void add(std::uint64_t word) {
+    flush();
+    sum_.add(word);
+  }
+  void flush() {
+    if (flagCount_ == 0) return;
+    sum_.add(flags_);
+    flags_ = 0;
+    flagCount_ = 0;
+  }
+  Checksum sum_;
+  std::uint64_t flags_ = 0;
+  int flagCount_ = 0;
 };
 
 std::string text(bool value) { return value ? "true" : "false"; }
@@ -76,7 +102,7 @@ std::string nameOf(const Object* object) { return object->screen().name() + "." 
 std::uint64_t checksum(const Snapshot& snapshot) {
   SumOfFields reader;
   walkFields(reader, snapshot);
-  return reader.sum.value();
+  return reader.sum();
 }
 
 // The loops of a walk over a stage's own screens, objects and timers.
