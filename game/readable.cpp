@@ -20,47 +20,93 @@ std::string hexColor(stage::Color color) {
   return text;
 }
 
-// The properties each kind shows to a script, in dump order.
-std::vector<std::string_view> propertiesOf(Kind kind) {
-  switch (kind) {
-    case Kind::Image: return {"Picture", "Left", "Visible"};
-    case Kind::Shape: return {"Width"};
-    case Kind::Label: return {"Caption", "Visible"};
-    case Kind::CommandButton: return {"Caption"};
-    case Kind::Timer: return {"Enabled"};
-    case Kind::Line:
-    case Kind::TextBox: return {};
-  }
-  return {};
+template <class T>
+const T& the(const stage::Object& object) {
+  return static_cast<const T&>(object);
 }
 
-std::optional<std::string> readProperty(const stage::Object& object, std::string_view property) {
-  switch (object.kind()) {
-    case Kind::Image: {
-      const auto& image = static_cast<const stage::Image&>(object);
-      if (property == "Picture") return image.picture() ? image.picture()->imageName : "";
-      if (property == "Left") return std::to_string(image.left());
-      if (property == "Visible") return boolText(image.visible());
-      break;
-    }
-    case Kind::Shape:
-      if (property == "Width") return std::to_string(object.width());
-      break;
-    case Kind::Label:
-      if (property == "Caption") return static_cast<const stage::Label&>(object).caption();
-      if (property == "Visible") return boolText(object.visible());
-      break;
-    case Kind::CommandButton:
-      if (property == "Caption") return static_cast<const stage::CommandButton&>(object).caption();
-      break;
-    case Kind::Timer:
-      if (property == "Enabled") return boolText(static_cast<const stage::Timer&>(object).enabled());
-      break;
-    case Kind::Line:
-    case Kind::TextBox: break;
-  }
-  return std::nullopt;
+std::string pictureOf(const stage::Object& o) {
+  const stage::Picture* picture = the<stage::Image>(o).picture();
+  return picture ? picture->imageName : "";
 }
+std::string leftOf(const stage::Object& o) { return std::to_string(o.left()); }
+std::string widthOf(const stage::Object& o) { return std::to_string(o.width()); }
+std::string visibleOf(const stage::Object& o) { return boolText(o.visible()); }
+std::string labelCaptionOf(const stage::Object& o) { return the<stage::Label>(o).caption(); }
+std::string buttonCaptionOf(const stage::Object& o) { return the<stage::CommandButton>(o).caption(); }
+std::string enabledOf(const stage::Object& o) { return boolText(the<stage::Timer>(o).enabled()); }
+
+using WriteResult = Readable::WriteResult;
+
+WriteResult setLeft(stage::Object& o, std::string_view value) {
+  const auto number = parseWhole(value, -1000000, 1000000);
+  if (!number) return WriteResult::BadValue;
+  o.setLeft(static_cast<int>(*number));
+  return WriteResult::Done;
+}
+WriteResult setWidth(stage::Object& o, std::string_view value) {
+  const auto number = parseWhole(value, 0, 1000000);  // a width is never below 0
+  if (!number) return WriteResult::BadValue;
+  o.setWidth(static_cast<int>(*number));
+  return WriteResult::Done;
+}
+WriteResult setVisible(stage::Object& o, std::string_view value) {
+  const auto flag = parseBool(value);
+  if (!flag) return WriteResult::BadValue;
+  o.setVisible(*flag);
+  return WriteResult::Done;
+}
+WriteResult setEnabled(stage::Object& o, std::string_view value) {
+  const auto flag = parseBool(value);
+  if (!flag) return WriteResult::BadValue;
+  static_cast<stage::Timer&>(o).setEnabled(*flag);
+  return WriteResult::Done;
+}
+
+// What a script reads and sets of each kind, a row a property: the names
+// and the dump list every row that reads, in this order within a kind. A
+// script may move any object that has a place, but reads the place only of
+// an image, as the dump has always shown it.
+struct PropertyRow {
+  Kind kind;
+  std::string_view property;
+  std::string (*read)(const stage::Object&);               // null: set only
+  WriteResult (*write)(stage::Object&, std::string_view);  // null: read only
+};
+constexpr PropertyRow kProperties[] = {
+    {Kind::Image, "Picture", pictureOf, nullptr},
+    {Kind::Image, "Left", leftOf, setLeft},
+    {Kind::Image, "Visible", visibleOf, setVisible},
+    {Kind::Shape, "Width", widthOf, setWidth},
+    {Kind::Shape, "Left", nullptr, setLeft},
+    {Kind::Label, "Caption", labelCaptionOf, nullptr},
+    {Kind::Label, "Visible", visibleOf, setVisible},
+    {Kind::Label, "Left", nullptr, setLeft},
+    {Kind::CommandButton, "Caption", buttonCaptionOf, nullptr},
+    {Kind::CommandButton, "Left", nullptr, setLeft},
+    {Kind::TextBox, "Left", nullptr, setLeft},
+    {Kind::Timer, "Enabled", enabledOf, setEnabled},
+};
+
+const PropertyRow* findProperty(Kind kind, std::string_view property) {
+  for (const PropertyRow& row : kProperties) {
+    if (row.kind == kind && row.property == property) return &row;
+  }
+  return nullptr;
+}
+
+// What a script reads of the screens themselves, in dump order.
+struct ScreenRow {
+  stage::Screen& (stage::Stage::*screen)();
+  std::string_view property;
+  std::string (*read)(const stage::Screen&);
+};
+const ScreenRow kScreenProperties[] = {
+    {&stage::Stage::fight, "BackColor", [](const stage::Screen& s) { return hexColor(s.backColor()); }},
+    {&stage::Stage::fight, "Visible", [](const stage::Screen& s) { return boolText(s.visible()); }},
+    {&stage::Stage::title, "Visible", [](const stage::Screen& s) { return boolText(s.visible()); }},
+    {&stage::Stage::title, "Loaded", [](const stage::Screen& s) { return boolText(s.loaded()); }},
+};
 
 const fight::VariableRow* findVariable(std::string_view name) {
   for (const auto& row : fight::variables()) {
@@ -108,11 +154,16 @@ std::optional<std::string> Readable::read(std::string_view name) const {
   if (name == "Ended") return boolText(log_.ended);
   const auto target = resolve(name);
   if (!target) return std::nullopt;
-  if (target->object != nullptr) return readProperty(*target->object, target->property);
-  const stage::Screen& screen = *target->screen;
-  if (target->property == "Visible") return boolText(screen.visible());
-  if (target->property == "Loaded" && &screen == &game_.stage().title()) return boolText(screen.loaded());
-  if (target->property == "BackColor" && &screen == &game_.stage().fight()) return hexColor(screen.backColor());
+  if (target->object != nullptr) {
+    const PropertyRow* row = findProperty(target->object->kind(), target->property);
+    if (row == nullptr || row->read == nullptr) return std::nullopt;
+    return row->read(*target->object);
+  }
+  for (const ScreenRow& row : kScreenProperties) {
+    if (&(game_.stage().*row.screen)() == target->screen && row.property == target->property) {
+      return row.read(*target->screen);
+    }
+  }
   return std::nullopt;
 }
 
@@ -123,17 +174,18 @@ std::vector<std::string> Readable::names() const {
   stage::Stage& stage = game_.stage();
   for (const stage::Screen* screen : {&stage.fight(), &stage.title()}) {
     auto addObject = [&](const stage::Object* object) {
-      for (std::string_view property : propertiesOf(object->kind())) {
-        all.push_back(object->name() + "." + std::string(property));
+      for (const PropertyRow& row : kProperties) {
+        if (row.kind == object->kind() && row.read != nullptr) {
+          all.push_back(object->name() + "." + std::string(row.property));
+        }
       }
     };
     for (const stage::Object* object : screen->drawOrder()) addObject(object);
     for (const stage::Timer* timer : screen->timers()) addObject(timer);
   }
-  for (const char* name : {"FightScreen.BackColor", "FightScreen.Visible", "Title.Visible", "Title.Loaded",
-                           "MessageBox.Count", "MessageBox.Last", "Ended"}) {
-    all.emplace_back(name);
-  }
+  for (const ScreenRow& row : kScreenProperties)
+    all.push_back((stage.*row.screen)().name() + "." + std::string(row.property));
+  for (const char* name : {"MessageBox.Count", "MessageBox.Last", "Ended"}) all.emplace_back(name);
   return all;
 }
 
@@ -146,29 +198,15 @@ Readable::WriteResult Readable::write(std::string_view name, std::string_view va
   }
   const auto target = resolve(name);
   if (!target || target->object == nullptr) return WriteResult::UnknownName;
-  stage::Object& object = *target->object;
-  const Kind kind = object.kind();
-  const std::string& property = target->property;
-  if (property == "Left" && kind != Kind::Timer && kind != Kind::Line) {
-    const auto number = parseWhole(value, -1000000, 1000000);
-    if (!number) return WriteResult::BadValue;
-    object.setLeft(static_cast<int>(*number));
-  } else if (property == "Visible" && (kind == Kind::Image || kind == Kind::Label)) {
-    const auto flag = parseBool(value);
-    if (!flag) return WriteResult::BadValue;
-    object.setVisible(*flag);
-  } else if (property == "Width" && kind == Kind::Shape) {
-    const auto number = parseWhole(value, 0, 1000000);  // a width is never below 0
-    if (!number) return WriteResult::BadValue;
-    object.setWidth(static_cast<int>(*number));
-  } else if (property == "Enabled" && kind == Kind::Timer) {
-    const auto flag = parseBool(value);
-    if (!flag) return WriteResult::BadValue;
-    static_cast<stage::Timer&>(object).setEnabled(*flag);
-  } else {
-    return WriteResult::UnknownName;
-  }
-  return WriteResult::Done;
+  const PropertyRow* row = findProperty(target->object->kind(), target->property);
+  if (row == nullptr || row->write == nullptr) return WriteResult::UnknownName;
+  return row->write(*target->object, value);
+}
+
+std::string Readable::dump() const {
+  std::string text;
+  for (const std::string& name : names()) text += name + '=' + read(name).value_or("") + '\n';
+  return text;
 }
 
 }  // namespace vantorra::game

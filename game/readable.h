@@ -26,6 +26,10 @@ class Readable {
   // Every readable name, in a fixed order.
   std::vector<std::string> names() const;
 
+  // The whole game as "name=value" lines, every readable name in its order:
+  // the runner's dump, the window's dump at a result and a desync's dumps.
+  std::string dump() const;
+
   enum class WriteResult { Done, UnknownName, BadValue };
   WriteResult write(std::string_view name, std::string_view value);
 

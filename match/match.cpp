@@ -1,7 +1,5 @@
 #include "match/match.h"
 
-#include <variant>
-
 #include "net/udp_transport.h"
 #include "net/version.h"
 #include "online/protocol.h"
@@ -9,9 +7,6 @@
 
 namespace vantorra::match {
 namespace {
-
-// "Full" answers a second to a second guest's hellos: a flood of hellos gets no flood back.
-constexpr int kMostRefusalsASecond = 10;
 
 // The way to the other machine: UDP, straight to the host's address. Another way (ICE through a lobby)
 // is chosen here from the settings; the doors and the rest of the match stay as they are.
@@ -139,23 +134,16 @@ void Match::hear(const net::Received& datagram) {
 }
 
 void Match::refuseAsFull(const net::Received& datagram) {
-  const online::ReadResult read = online::read(datagram.bytes);
-  if (!read.ok()) return;
-  const auto* hello = std::get_if<online::Hello>(&read.packet());
-  if (!hello) return;
-  const std::int64_t second = nowMs() / 1000;
-  if (second != refusalSecond_) {
-    refusalSecond_ = second;
-    refusalsThisSecond_ = 0;
-  }
-  if (refusalsThisSecond_ >= kMostRefusalsASecond) return;
-  ++refusalsThisSecond_;
+  // The session decides what a stranger hears (a second guest: "full", a few a second at most).
+  stranger_ = &datagram.from;
+  session_->stranger(datagram.bytes);
+  stranger_ = nullptr;
+}
+
+void Match::answerStranger(std::span<const std::uint8_t> bytes) {
+  if (!stranger_) return;
   ++refusedFull_;
-  online::Refusal refusal;
-  refusal.guestNonce = hello->guestNonce;
-  refusal.reason = online::RefusalReason::HostFull;
-  refusal.gameVersion = net::gameVersion();
-  transport_->send(datagram.from, online::write(refusal));
+  transport_->send(*stranger_, bytes);
 }
 
 void Match::frame(const online::Input& input) {

@@ -95,6 +95,7 @@ class Match : private online::Link {
 
  private:
   void send(std::span<const std::uint8_t> bytes) override;
+  void answerStranger(std::span<const std::uint8_t> bytes) override;
   void poll();
   void read();
   void hear(const net::Received& datagram);
@@ -118,8 +119,8 @@ class Match : private online::Link {
   std::optional<net::Peer> peer_;
   // Before a guest is taken, the host answers whoever spoke last.
   std::optional<net::Peer> replyTo_;
-  std::int64_t refusalSecond_ = -1;
-  int refusalsThisSecond_ = 0;
+  // The stranger whose datagram the session is hearing now.
+  const net::Peer* stranger_ = nullptr;
   std::int64_t droppedForeign_ = 0;
   std::int64_t refusedFull_ = 0;
   std::optional<Ending> ending_;

@@ -1,6 +1,5 @@
 #include "online/desync_watch.h"
 
-#include <sstream>
 #include <string>
 
 #include "game/game.h"
@@ -16,10 +15,7 @@ std::string dumpOf(const stage::Snapshot& snapshot) {
   scratch.launch();
   scratch.stage().restore(snapshot);
   const game::PlatformLog log;
-  const game::Readable readable(scratch, log);
-  std::ostringstream out;
-  for (const std::string& name : readable.names()) out << name << ' ' << readable.read(name).value_or("") << '\n';
-  return out.str();
+  return game::Readable(scratch, log).dump();
 }
 
 }  // namespace

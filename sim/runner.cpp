@@ -196,9 +196,7 @@ void Runner::execute(const script::Command& command) {
                    // The program runs again if the snapshot was taken before it ended.
                    log_.ended = stage.ended();
                  },
-                 [&](const script::Dump&) {
-                   for (const std::string& name : readable_.names()) out_ << name << '=' << readOrFail(name) << '\n';
-                 },
+                 [&](const script::Dump&) { out_ << readable_.dump(); },
                  [&](const script::Acknowledge& c) { acknowledge(c); },
              },
              command);

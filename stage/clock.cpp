@@ -98,17 +98,31 @@ std::vector<Clock::Booking>::iterator Clock::find(const Timer& timer) {
 
 bool Clock::tickedInHeldStep(const Timer& timer) const { return held_ && timer.lastStep_ == step_; }
 
-void Clock::restore(VirtualTime now, bool halted, VirtualTime heldStepEnd) {
-  now_ = now;
-  halted_ = halted;
+void Clock::beginRestore() {
   queue_.erase(queue_.begin(), queue_.end() - 1);
   ticked_ = 0;
-  held_ = heldStepEnd != kNoHeldStep;
+  held_ = false;
+  stepEnd_ = now_;
   // A held step comes back as a step of its own: no timer has ticked in it
   // until the timers say so.
-  stepEnd_ = held_ ? heldStepEnd : now;
-  deliverUntil_ = held_ || halted_ ? kBeforeAllTime : stepEnd_;
   ++step_;
+}
+
+void Clock::restoreNow(VirtualTime now) {
+  now_ = now;
+  if (!held_) stepEnd_ = now;
+  deliverAfterRestore();
+}
+
+void Clock::restoreHalted(bool halted) {
+  halted_ = halted;
+  deliverAfterRestore();
+}
+
+void Clock::restoreHeldStepEnd(VirtualTime heldStepEnd) {
+  held_ = heldStepEnd != kNoHeldStep;
+  stepEnd_ = held_ ? heldStepEnd : now_;
+  deliverAfterRestore();
 }
 
 }  // namespace vantorra::stage

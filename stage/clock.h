@@ -61,10 +61,14 @@ class Clock {
     deliverUntil_ = kBeforeAllTime;
   }
   bool halted() const { return halted_; }
-  // For a snapshot being restored: the time, the end flag and a held step come
-  // back and every pending tick is dropped; the timers then book theirs anew.
+  // For a snapshot being restored: every pending tick is dropped, then the
+  // time, the end flag and a held step come back one by one, in any order;
+  // the timers book their ticks anew.
   static constexpr VirtualTime kNoHeldStep = -1;
-  void restore(VirtualTime now, bool halted, VirtualTime heldStepEnd = kNoHeldStep);
+  void beginRestore();
+  void restoreNow(VirtualTime now);
+  void restoreHalted(bool halted);
+  void restoreHeldStepEnd(VirtualTime heldStepEnd);
 
  private:
   friend class Timer;
@@ -92,6 +96,8 @@ class Clock {
   void tick(Booking& booking);
   void settle();
   void sink(std::size_t at);
+  // Ticks wait while the step is held or the clock halted.
+  void deliverAfterRestore() { deliverUntil_ = held_ || halted_ ? kBeforeAllTime : stepEnd_; }
   std::vector<Booking>::iterator find(const Timer& timer);
 
   VirtualTime now_ = 0;

@@ -1,8 +1,10 @@
 #include "stage/snapshot.h"
 
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
+#include "stage/snapshot_walk.h"
 #include "stage/stage.h"
 
 namespace vantorra::stage {
@@ -42,71 +44,207 @@ class Checksum {
   std::uint64_t sum_ = 0xCBF29CE484222325ull;
 };
 
-std::uint64_t word(std::int64_t value) { return static_cast<std::uint64_t>(value); }
-
-bool hasCaption(const Object& object) { return object.kind() == Kind::Label || object.kind() == Kind::CommandButton; }
-
-const std::string& captionOf(const Object& object) {
-  return object.kind() == Kind::Label ? static_cast<const Label&>(object).caption()
-                                      : static_cast<const CommandButton&>(object).caption();
-}
-
-void setCaption(Object& object, const std::string& caption) {
-  if (object.kind() == Kind::Label) {
-    static_cast<Label&>(object).setCaption(caption);
-  } else {
-    static_cast<CommandButton&>(object).setCaption(caption);
+// The checksum reads every field of a snapshot, and each list's length.
+// Flags that follow each other share a word (a timer's two, a screen's two):
+// the walk's order fixes which flag is which.
+class SumOfFields {
+ public:
+  void length(std::size_t n) { add(n); }
+  template <class T>
+  void value(const FieldName&, const T& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+      if (flagCount_ == 64) flush();
+      flags_ |= std::uint64_t{value} << flagCount_++;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      flush();
+      sum_.add(value);
+    } else if constexpr (std::is_same_v<T, std::vector<std::byte>>) {
+      flush();
+      sum_.addBytes(value.data(), value.size());
+    } else {
+      add(static_cast<std::uint64_t>(static_cast<std::int64_t>(value)));
+    }
   }
-}
+  std::uint64_t sum() {
+    flush();
+    return sum_.value();
+  }
+
+ private:
+  void add(std::uint64_t word) {
+    flush();
+    sum_.add(word);
+  }
+  void flush() {
+    if (flagCount_ == 0) return;
+    sum_.add(flags_);
+    flags_ = 0;
+    flagCount_ = 0;
+  }
+  Checksum sum_;
+  std::uint64_t flags_ = 0;
+  int flagCount_ = 0;
+};
 
 std::string text(bool value) { return value ? "true" : "false"; }
-std::string text(std::int64_t value) { return std::to_string(value); }
-
+std::string text(const std::string& value) { return '"' + value + '"'; }
 template <class T>
-std::string differs(const std::string& name, const T& a, const T& b) {
-  return name + ": " + text(a) + " / " + text(b);
+std::string text(T value) {
+  return std::to_string(static_cast<std::int64_t>(value));
 }
+
+std::string nameOf(const Stage*) { return ""; }
+std::string nameOf(const Screen* screen) { return screen->name(); }
+std::string nameOf(const Object* object) { return object->screen().name() + "." + object->name(); }
 
 }  // namespace
 
 std::uint64_t checksum(const Snapshot& snapshot) {
-  Checksum sum;
-  sum.add(word(snapshot.now));
-  sum.add(snapshot.ended);
-  // Only a waiting result holds a step; the sum of a running game pays nothing for it.
-  if (snapshot.heldStepEnd != Clock::kNoHeldStep) {
-    sum.add(snapshot.waitingMessage);
-    sum.add(word(snapshot.heldStepEnd));
-  }
-  sum.add(snapshot.random);
-  for (const auto& screen : snapshot.screens) {
-    sum.add(screen.loaded);
-    sum.add(screen.visible);
-    sum.add(screen.backColor);
-  }
-  sum.add(snapshot.objects.size());
-  for (const auto& object : snapshot.objects) {
-    sum.add(word(object.left));
-    sum.add(word(object.width));
-    sum.add(object.visible);
-    sum.add(word(object.picture));
-  }
-  sum.add(snapshot.captions.size());
-  for (const std::string& caption : snapshot.captions) sum.add(caption);
-  sum.add(snapshot.timers.size());
-  for (const auto& timer : snapshot.timers) {
-    // Both flags in one word: a held step costs the sum nothing.
-    sum.add(std::uint64_t{timer.enabled} | std::uint64_t{timer.tickedInHeldStep} << 1);
-    sum.add(word(timer.due));
-  }
-  sum.addBytes(snapshot.blocks.data(), snapshot.blocks.size());
-  return sum.value();
+  SumOfFields reader;
+  walkFields(reader, snapshot);
+  return reader.sum();
 }
+
+// The loops of a walk over a stage's own screens, objects and timers.
+template <class G>
+class Stage::OverStage {
+ public:
+  explicit OverStage(G& stage) : stage_(stage) {}
+  G* stage() const { return &stage_; }
+
+  template <class Body>
+  void screens(const Body& body) {
+    body(0, &stage_.fight_);
+    body(1, &stage_.title_);
+  }
+  template <class Body>
+  void objects(const Body& body) {
+    std::size_t i = 0;
+    for (auto* screen : {&stage_.fight_, &stage_.title_}) {
+      for (auto* object : screen->drawOrder()) body(i++, object);
+    }
+  }
+  template <class Body>
+  void captions(const Body& body) {
+    std::size_t i = 0;
+    for (auto* screen : {&stage_.fight_, &stage_.title_}) {
+      for (auto* object : screen->drawOrder()) {
+        if (hasCaption(*object)) body(i++, object);
+      }
+    }
+  }
+  template <class Body>
+  void timers(const Body& body) {
+    std::size_t i = 0;
+    for (auto* screen : {&stage_.fight_, &stage_.title_}) {
+      for (auto* timer : screen->timers()) body(i++, timer);
+    }
+  }
+
+ protected:
+  G& stage_;
+};
+
+class Stage::Saver : public OverStage<const Stage> {
+ public:
+  using OverStage::OverStage;
+  template <class Live, class Get, class Set, class T>
+  void field(const Live* live, const char*, const Get& get, const Set&, T& into) {
+    into = get(stage_, *live);
+  }
+  template <class Live, class Get, class Set, class T>
+  void picture(const Live* live, const char* name, const Get& get, const Set& set, T& into) {
+    field(live, name, get, set, into);
+  }
+  void blocks(std::vector<std::byte>& into) {
+    std::byte* out = into.data();
+    for (const StateBlock& block : stage_.blocks_) {
+      std::memcpy(out, block.data, block.size);
+      out += block.size;
+    }
+  }
+};
+
+class Stage::Restorer : public OverStage<Stage> {
+ public:
+  using OverStage::OverStage;
+  template <class Live, class Get, class Set, class T>
+  void field(Live* live, const char*, const Get&, const Set& set, const T& value) {
+    set(stage_, *live, value);
+  }
+  template <class Live, class Get, class Set, class T>
+  void picture(Live* live, const char* name, const Get& get, const Set& set, const T& value) {
+    field(live, name, get, set, value);
+  }
+  void blocks(const std::vector<std::byte>& from) {
+    const std::byte* in = from.data();
+    for (const StateBlock& block : stage_.blocks_) {
+      std::memcpy(block.data, in, block.size);
+      in += block.size;
+    }
+  }
+};
+
+// Names the first field in which two snapshots differ, with both values.
+class Stage::Comparer : public OverStage<const Stage> {
+ public:
+  using OverStage::OverStage;
+  std::string found;
+
+  template <class Live, class Get, class Set, class T>
+  void field(const Live* live, const char* name, const Get&, const Set&, const T& a, const T& b) {
+    if (found.empty() && a != b) found = nameOf(live) + name + ": " + text(a) + " / " + text(b);
+  }
+  template <class Live, class Get, class Set, class T>
+  void picture(const Live* live, const char* name, const Get&, const Set&, const T& a, const T& b) {
+    if (found.empty() && a != b) found = nameOf(live) + name + ": " + pictureName(a) + " / " + pictureName(b);
+  }
+  void blocks(const std::vector<std::byte>& a, const std::vector<std::byte>& b) {
+    std::size_t offset = 0;
+    for (const StateBlock& block : stage_.blocks_) {
+      if (!found.empty() || offset + block.size > a.size()) return;
+      found = block.describe(a.data() + offset, b.data() + offset);
+      offset += block.size;
+    }
+  }
+
+ private:
+  std::string pictureName(std::int32_t id) const {
+    const Picture* picture = stage_.pictureOf(id);
+    const Screen& owner = id >= Snapshot::kTitlePictures ? stage_.title_ : stage_.fight_;
+    return picture == nullptr ? "(none)" : owner.name() + "." + picture->imageName;
+  }
+};
 
 std::size_t Stage::blockBytes() const {
   std::size_t total = 0;
   for (const StateBlock& block : blocks_) total += block.size;
   return total;
+}
+
+std::int32_t Stage::pictureId(const Object& object) const {
+  const auto* image = as<const Image>(&object);
+  const Picture* picture = image == nullptr ? nullptr : image->picture();
+  if (fight_.owns(picture)) return picture->serial;
+  if (title_.owns(picture)) return Snapshot::kTitlePictures + picture->serial;
+  return Snapshot::kNoPicture;
+}
+
+const Picture* Stage::pictureOf(std::int32_t id) const {
+  if (id == Snapshot::kNoPicture) return nullptr;
+  const Screen& owner = id >= Snapshot::kTitlePictures ? title_ : fight_;
+  return owner.picture(id % Snapshot::kTitlePictures);
+}
+
+Stage::Lengths Stage::lengths() const {
+  Lengths n;
+  for (const Screen* screen : {&fight_, &title_}) {
+    n.objects += screen->drawOrder().size();
+    n.timers += screen->timers().size();
+    for (const Object* object : screen->drawOrder()) n.captions += hasCaption(*object) ? 1 : 0;
+  }
+  n.blockBytes = blockBytes();
+  return n;
 }
 
 Snapshot Stage::save() const {
@@ -117,171 +255,48 @@ Snapshot Stage::save() const {
 
 void Stage::save(Snapshot& into) const {
   if (clock_.inTick()) throw std::logic_error("a snapshot is taken between steps, not inside a tick");
-  into.now = clock_.now();
-  into.ended = clock_.halted();
-  into.waitingMessage = waitingMessage_;
-  const bool held = clock_.held();
-  into.heldStepEnd = held ? clock_.heldStepEnd() : Clock::kNoHeldStep;
-  into.random = random_.position();
-  into.objects.clear();
-  into.timers.clear();
-  std::size_t captions = 0;
-  const Screen* screens[] = {&fight_, &title_};
-  for (int s = 0; s < 2; ++s) {
-    const Screen& screen = *screens[s];
-    into.screens[s] = {screen.loaded(), screen.visible(), screen.backColor()};
-    for (const Object* object : screen.drawOrder()) {
-      Snapshot::ObjectState state{object->left(), object->width(), object->visible(), Snapshot::kNoPicture};
-      if (object->kind() == Kind::Image) {
-        const Picture* picture = static_cast<const Image*>(object)->picture();
-        if (fight_.owns(picture)) {
-          state.picture = picture->serial;
-        } else if (title_.owns(picture)) {
-          state.picture = Snapshot::kTitlePictures + picture->serial;
-        }
-      }
-      into.objects.push_back(state);
-      if (hasCaption(*object)) {
-        // Assigning over a kept string reuses its storage.
-        if (captions == into.captions.size()) into.captions.emplace_back();
-        into.captions[captions++] = captionOf(*object);
-      }
-    }
-    for (const Timer* timer : screen.timers()) {
-      into.timers.push_back({timer->enabled(), held && clock_.tickedInHeldStep(*timer), timer->due()});
-    }
-  }
-  into.captions.resize(captions);
-  into.blocks.resize(blockBytes());
-  std::byte* out = into.blocks.data();
-  for (const StateBlock& block : blocks_) {
-    std::memcpy(out, block.data, block.size);
-    out += block.size;
-  }
+  // Resizing keeps the storage, and the captions' strings theirs.
+  const Lengths n = lengths();
+  into.objects.resize(n.objects);
+  into.captions.resize(n.captions);
+  into.timers.resize(n.timers);
+  into.blocks.resize(n.blockBytes);
+  Saver saver(*this);
+  walk(saver, into);
 }
 
 void Stage::restore(const Snapshot& snapshot) {
   if (clock_.inTick()) throw std::logic_error("a snapshot is restored between steps, not inside a tick");
-  Screen* screens[] = {&fight_, &title_};
-  std::size_t objects = 0, captions = 0, timers = 0;
-  for (Screen* screen : screens) {
-    objects += screen->drawOrder().size();
-    timers += screen->timers().size();
-    for (const Object* object : screen->drawOrder()) captions += hasCaption(*object) ? 1 : 0;
-  }
-  if (snapshot.objects.size() != objects || snapshot.captions.size() != captions || snapshot.timers.size() != timers ||
-      snapshot.blocks.size() != blockBytes()) {
+  const Lengths n = lengths();
+  if (snapshot.objects.size() != n.objects || snapshot.captions.size() != n.captions ||
+      snapshot.timers.size() != n.timers || snapshot.blocks.size() != n.blockBytes) {
     throw std::invalid_argument("the snapshot was taken of another kind of stage");
   }
   for (const auto& object : snapshot.objects) {
-    const int serial = object.picture % Snapshot::kTitlePictures;
-    const Screen& owner = object.picture >= Snapshot::kTitlePictures ? title_ : fight_;
-    if (object.picture != Snapshot::kNoPicture && owner.picture(serial) == nullptr) {
+    if (object.picture != Snapshot::kNoPicture && pictureOf(object.picture) == nullptr) {
       throw std::invalid_argument("the snapshot names a picture this stage does not have");
     }
   }
 
-  clock_.restore(snapshot.now, snapshot.ended, snapshot.heldStepEnd);
-  waitingMessage_ = snapshot.waitingMessage;
-  random_.setPosition(snapshot.random);
-  const auto* object = snapshot.objects.data();
-  const auto* caption = snapshot.captions.data();
-  const auto* timer = snapshot.timers.data();
-  for (int s = 0; s < 2; ++s) {
-    Screen& screen = *screens[s];
-    screen.loaded_ = snapshot.screens[s].loaded;
-    screen.visible_ = snapshot.screens[s].visible;
-    screen.backColor_ = snapshot.screens[s].backColor;
-    for (Object* target : screen.drawOrder()) {
-      const Snapshot::ObjectState& state = *object++;
-      target->setLeft(state.left);
-      target->setWidth(state.width);
-      target->setVisible(state.visible);
-      if (target->kind() == Kind::Image) {
-        const Screen& owner = state.picture >= Snapshot::kTitlePictures ? title_ : fight_;
-        static_cast<Image*>(target)->setPicture(owner.picture(state.picture % Snapshot::kTitlePictures));
-      }
-      if (hasCaption(*target)) setCaption(*target, *caption++);
-    }
-    for (Timer* target : screen.timers()) {
-      target->restore(timer->enabled, timer->due, timer->tickedInHeldStep);
-      ++timer;
-    }
-    // The windows paint the restored screens afresh.
-    screen.markChanged();
-  }
-  const std::byte* in = snapshot.blocks.data();
-  for (const StateBlock& block : blocks_) {
-    std::memcpy(block.data, in, block.size);
-    in += block.size;
-  }
+  clock_.beginRestore();
+  Restorer restorer(*this);
+  walk(restorer, snapshot);
+  // The windows paint the restored screens afresh.
+  fight_.markChanged();
+  title_.markChanged();
 }
 
 std::string Stage::firstDifference(const Snapshot& a, const Snapshot& b) const {
-  if (a.now != b.now) return differs("time (1/60000 s)", a.now, b.now);
-  if (a.ended != b.ended) return differs("Ended", a.ended, b.ended);
-  if (a.waitingMessage != b.waitingMessage) {
-    return "WaitingMessage: \"" + a.waitingMessage + "\" / \"" + b.waitingMessage + "\"";
-  }
-  if (a.heldStepEnd != b.heldStepEnd) return differs("held step's end (1/60000 s)", a.heldStepEnd, b.heldStepEnd);
-  if (a.random != b.random) return differs("random position", std::int64_t{a.random}, std::int64_t{b.random});
-  if (a.objects.size() != b.objects.size() || a.captions.size() != b.captions.size() ||
-      a.timers.size() != b.timers.size() || a.blocks.size() != b.blocks.size()) {
-    return "the snapshots are of different kinds of stage";
-  }
-  const Screen* screens[] = {&fight_, &title_};
-  std::size_t object = 0, caption = 0, timer = 0;
-  for (int s = 0; s < 2; ++s) {
-    const Screen& screen = *screens[s];
-    const auto& sa = a.screens[s];
-    const auto& sb = b.screens[s];
-    if (sa.loaded != sb.loaded) return differs(screen.name() + ".Loaded", sa.loaded, sb.loaded);
-    if (sa.visible != sb.visible) return differs(screen.name() + ".Visible", sa.visible, sb.visible);
-    if (sa.backColor != sb.backColor) {
-      return differs(screen.name() + ".BackColor", std::int64_t{sa.backColor}, std::int64_t{sb.backColor});
-    }
-    if (screen.drawOrder().size() > a.objects.size() - object) return "the snapshots are of another kind of stage";
-    for (const Object* each : screen.drawOrder()) {
-      const auto& oa = a.objects[object];
-      const auto& ob = b.objects[object++];
-      const std::string name = screen.name() + "." + each->name();
-      if (oa.left != ob.left) return differs(name + ".Left", std::int64_t{oa.left}, std::int64_t{ob.left});
-      if (oa.width != ob.width) return differs(name + ".Width", std::int64_t{oa.width}, std::int64_t{ob.width});
-      if (oa.visible != ob.visible) return differs(name + ".Visible", oa.visible, ob.visible);
-      if (oa.picture != ob.picture) {
-        auto pictureName = [&](std::int32_t id) -> std::string {
-          const Screen& owner = id >= Snapshot::kTitlePictures ? title_ : fight_;
-          const Picture* picture = id == Snapshot::kNoPicture ? nullptr : owner.picture(id % Snapshot::kTitlePictures);
-          return picture == nullptr ? "(none)" : owner.name() + "." + picture->imageName;
-        };
-        return name + ".Picture: " + pictureName(oa.picture) + " / " + pictureName(ob.picture);
-      }
-      if (hasCaption(*each) && caption < a.captions.size()) {
-        if (a.captions[caption] != b.captions[caption]) {
-          return name + ".Caption: \"" + a.captions[caption] + "\" / \"" + b.captions[caption] + "\"";
-        }
-        ++caption;
-      }
-    }
-    for (const Timer* each : screen.timers()) {
-      if (timer >= a.timers.size()) return "the snapshots are of another kind of stage";
-      const auto& ta = a.timers[timer];
-      const auto& tb = b.timers[timer++];
-      const std::string name = screen.name() + "." + each->name();
-      if (ta.enabled != tb.enabled) return differs(name + ".Enabled", ta.enabled, tb.enabled);
-      if (ta.due != tb.due) return differs(name + " next tick (1/60000 s)", ta.due, tb.due);
-      if (ta.tickedInHeldStep != tb.tickedInHeldStep) {
-        return differs(name + " ticked in the held step", ta.tickedInHeldStep, tb.tickedInHeldStep);
-      }
+  const Lengths n = lengths();
+  for (const Snapshot* each : {&a, &b}) {
+    if (each->objects.size() != n.objects || each->captions.size() != n.captions || each->timers.size() != n.timers ||
+        each->blocks.size() != n.blockBytes) {
+      return "the snapshots are of another kind of stage";
     }
   }
-  std::size_t offset = 0;
-  for (const StateBlock& block : blocks_) {
-    if (offset + block.size > a.blocks.size()) break;
-    std::string difference = block.describe(a.blocks.data() + offset, b.blocks.data() + offset);
-    if (!difference.empty()) return difference;
-    offset += block.size;
-  }
+  Comparer comparer(*this);
+  walk(comparer, a, b);
+  if (!comparer.found.empty()) return comparer.found;
   return a == b ? "" : "the snapshots differ in a value this stage does not name";
 }
 

@@ -71,6 +71,11 @@ class Stage {
   // with both values ("FightScreen.Player1.Left: 3000 / 3100"); empty when equal.
   std::string firstDifference(const Snapshot& a, const Snapshot& b) const;
 
+  // Walks every field of the game's state with a visitor, beside the same
+  // field of each snapshot given (stage/snapshot_walk.h).
+  template <class V, class... S>
+  static void walk(V& v, S&... snapshots);
+
   // State the logic keeps beside the objects (the fight state) joins every
   // snapshot. It must be a plain value without padding that outlives the
   // stage's use; describe names the first difference of two values, or gives
@@ -94,6 +99,20 @@ class Stage {
     std::function<std::string(const std::byte*, const std::byte*)> describe;
   };
   std::size_t blockBytes() const;
+  // A picture as a snapshot names it: by its screen and serial.
+  std::int32_t pictureId(const Object& object) const;
+  const Picture* pictureOf(std::int32_t id) const;
+  // How many of each a snapshot of this stage holds.
+  struct Lengths {
+    std::size_t objects = 0, captions = 0, timers = 0, blockBytes = 0;
+  };
+  Lengths lengths() const;
+
+  template <class G>
+  class OverStage;
+  class Saver;
+  class Restorer;
+  class Comparer;
 
   Platform& platform_;
   FixedSequenceRandom random_;

@@ -30,9 +30,9 @@ void Timer::startWithScreen() {
 
 VirtualTime Timer::due() const { return enabled_ && screen().loaded() ? due_ : kNotScheduled; }
 
-void Timer::restore(bool enabled, VirtualTime due, bool tickedInHeldStep) {
-  enabled_ = enabled;
-  lastStep_ = tickedInHeldStep ? clock_.step_ : 0;
+void Timer::restoreTickedInHeldStep(bool ticked) { lastStep_ = ticked ? clock_.step_ : 0; }
+
+void Timer::restoreDue(VirtualTime due) {
   clock_.cancel(*this);
   if (enabled_ && due != kNotScheduled) clock_.book(*this, due);
 }

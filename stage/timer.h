@@ -30,8 +30,11 @@ class Timer : public Object {
   static constexpr VirtualTime kNotScheduled = -1;
   VirtualTime due() const;
   // For a snapshot being restored, after the clock has dropped every pending
-  // tick; a timer that had ticked in a held step does not tick again in it.
-  void restore(bool enabled, VirtualTime due, bool tickedInHeldStep = false);
+  // tick: the flag first, as the due time books a tick only for a running
+  // timer. A timer that had ticked in a held step does not tick again in it.
+  void restoreEnabled(bool enabled) { enabled_ = enabled; }
+  void restoreTickedInHeldStep(bool ticked);
+  void restoreDue(VirtualTime due);
 
   TickHandler onTick;
 

@@ -25,9 +25,7 @@ void TapeDeck::saveRound(stage::VirtualTime end) {
 }
 
 void TapeDeck::writeDump() {
-  const game::Readable readable(game_, log_);
-  std::string text;
-  for (const std::string& name : readable.names()) text += name + '=' + readable.read(name).value_or("") + '\n';
+  const std::string text = game::Readable(game_, log_).dump();
   QFile file(dumpFile_);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
       file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {

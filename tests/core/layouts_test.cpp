@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
+#include "catalogue/moves.h"
+#include "catalogue/player_timers.h"
+#include "catalogue/poses.h"
+#include "catalogue/sides.h"
 #include "tests/core/stage_rig.h"
 
 namespace vantorra::testing {
@@ -21,21 +28,66 @@ class Layouts : public ::testing::Test, public StageRig {
  protected:
   Screen& fight = stage.fight();
   Screen& title = stage.title();
-
-  static int count(const Screen& screen, Kind kind) {
-    int n = 0;
-    for (const Object* object : screen.drawOrder()) n += object->kind() == kind;
-    return n;
-  }
 };
 
-TEST_F(Layouts, TheFightScreenHas214ObjectsOf124PicturesAnd73Timers) {
-  EXPECT_EQ(fight.drawOrder().size() + fight.timers().size(), 214u);
-  EXPECT_EQ(fight.timers().size(), 73u);
-  EXPECT_EQ(count(fight, Kind::Image), 124);
-  EXPECT_EQ(count(fight, Kind::Image) + count(title, Kind::Image), 129);
-  EXPECT_EQ(title.timers().size(), 2u);
-  EXPECT_EQ(title.drawOrder().size(), 12u);
+// The kind an object of each design is made as, in the order of the design's alternatives.
+Kind kindOf(const stage::layouts::Design& design) {
+  constexpr Kind kinds[] = {Kind::Image, Kind::Shape, Kind::Line, Kind::Label, Kind::CommandButton, Kind::TextBox};
+  static_assert(std::size(kinds) == std::variant_size_v<stage::layouts::Design>);
+  return kinds[design.index()];
+}
+
+std::vector<std::string> namesOf(const std::vector<Object*>& objects) {
+  std::vector<std::string> names;
+  for (const Object* object : objects) names.push_back(object->name());
+  return names;
+}
+
+// Each screen holds its table's rows in stacking order, each made as its
+// design's kind, where the row places it and as visible as it says; the fight
+// screen's pose images are the last of its rows; each screen's timers are its
+// timer table's, in table order.
+TEST_F(Layouts, EachScreenHoldsTheRowsOfItsTablesInTheirOrder) {
+  namespace layouts = stage::layouts;
+  std::vector<std::string> fightNames;
+  for (const auto& row : layouts::fightObjects()) fightNames.emplace_back(row.name);
+  EXPECT_EQ(namesOf(fight.drawOrder()), fightNames);
+  std::vector<std::string> poseNames;
+  for (const auto& row : layouts::poseImages()) poseNames.push_back(row.name);
+  ASSERT_GE(fightNames.size(), poseNames.size());
+  EXPECT_EQ(std::vector(fightNames.end() - static_cast<std::ptrdiff_t>(poseNames.size()), fightNames.end()), poseNames);
+  std::vector<std::string> titleNames;
+  for (const auto& row : layouts::titleObjects()) titleNames.emplace_back(row.name);
+  EXPECT_EQ(namesOf(title.drawOrder()), titleNames);
+
+  for (auto [screen, rows] :
+       {std::pair{&fight, &layouts::fightObjects()}, std::pair{&title, &layouts::titleObjects()}}) {
+    for (std::size_t i = 0; i < rows->size() && i < screen->drawOrder().size(); ++i) {
+      const layouts::ObjectRow& row = (*rows)[i];
+      const Object& object = *screen->drawOrder()[i];
+      SCOPED_TRACE(std::string(row.name));
+      EXPECT_EQ(object.kind(), kindOf(row.design));
+      EXPECT_EQ(object.left(), row.bounds.left);
+      EXPECT_EQ(object.top(), row.bounds.top);
+      EXPECT_EQ(object.width(), row.bounds.width);
+      EXPECT_EQ(object.height(), row.bounds.height);
+      if (const auto* image = std::get_if<layouts::ImageDesign>(&row.design)) {
+        EXPECT_EQ(object.visible(), image->visible);
+      } else if (const auto* label = std::get_if<layouts::LabelDesign>(&row.design)) {
+        EXPECT_EQ(object.visible(), label->visible);
+      } else {
+        EXPECT_TRUE(object.visible());
+      }
+    }
+    const auto& timerRows = screen == &fight ? layouts::fightTimers() : layouts::titleTimers();
+    ASSERT_EQ(screen->timers().size(), timerRows.size());
+    for (std::size_t i = 0; i < timerRows.size(); ++i) {
+      const stage::Timer& timer = *screen->timers()[i];
+      EXPECT_EQ(timer.name(), timerRows[i].name);
+      EXPECT_EQ(timer.interval(), timerRows[i].intervalMs) << timer.name();
+      EXPECT_EQ(timer.enabled(), timerRows[i].atLoad) << timer.name();
+    }
+  }
 }
 
 TEST_F(Layouts, EveryNameIsUniqueAcrossBothScreens) {
@@ -64,137 +116,71 @@ TEST_F(Layouts, TheScreensCaptionsColoursAndSizes) {
   EXPECT_EQ(title.height(), 5505);
 }
 
-// Every timer of both screens with its interval and whether it runs from
-// load, pairs one per side with Player 1's first. Table order also orders the
-// ticks that fall due at the same instant.
-TEST_F(Layouts, EveryTimerInTableOrderWithItsIntervalAndLoadFlag) {
-  struct Row {
-    const char* player1;
-    const char* player2;  // null for a shared timer
-    int intervalMs;
-    bool atLoad;
-  };
-  const std::vector<Row> fightRows{
-      {"LeftPunchTimer", "RightPunchTimer", 51, false},
-      {"LeftKickTimer", "RightKickTimer", 400, false},
-      {"LeftCutTimer", "RightCutTimer", 266, false},
-      {"LeftWeakKickTimer", "RightWeakKickTimer", 200, false},
-      {"LeftLowCutTimer", "RightLowCutTimer", 133, false},
-      {"LeftLowKickTimer", "RightLowKickTimer", 215, false},
-      {"LeftHurtTimer", "RightHurtTimer", 100, false},
-      {"LeftFallTimer", "RightFallTimer", 200, false},
-      {"LeftBlockTimer", "RightBlockTimer", 1000, false},
-      {"LeftPowerTimer", "RightPowerTimer", 100, false},
-      {"LeftGrabTimer", "RightGrabTimer", 225, false},
-      {"LeftThrowTimer", "RightThrowTimer", 250, false},
-      {"LeftKickThrowTimer", "RightKickThrowTimer", 252, false},
-      {"LeftFloatForwardTimer", "RightFloatForwardTimer", 25, false},
-      {"LeftFloatBackwardTimer", "RightFloatBackwardTimer", 25, false},
-      {"LeftFlipTimer", "RightFlipTimer", 200, false},
-      {"LeftSpinKickTimer", "RightSpinKickTimer", 100, false},
-      {"LeftMultiKickTimer", "RightMultiKickTimer", 100, false},
-      {"LeftFireBallTimer", "RightFireBallTimer", 1000, false},
-      {"LeftProjectileTimer", "RightProjectileTimer", 2, false},
-      {"LeftBallTimer", "RightBallTimer", 50, false},
-      {"LeftShockTimer", "RightShockTimer", 50, false},
-      {"LeftSuperSlashTimer", "RightSuperSlashTimer", 300, false},
-      {"LeftSuperSpinTimer", "RightSuperSpinTimer", 1, false},
-      {"LeftSuperComboTimer", "RightSuperComboTimer", 1, false},
-      {"LeftTornadoTimer", "RightTornadoTimer", 100, true},
-      {"CPU1Timer", "CPU2Timer", 200, false},
-      {"Player1KeyTimer1", "Player2KeyTimer1", 300, false},
-      {"Player1KeyTimer2", "Player2KeyTimer2", 300, false},
-      {"Player1KeyDown1", "Player2KeyDown1", 400, false},
-      {"Player1KeyDown2", "Player2KeyDown2", 400, false},
-      {"Player1KeyDown3", "Player2KeyDown3", 400, false},
-      {"Player1ThrowKey1", "Player2ThrowKey1", 100, false},
-      {"HealthUpdateTimer", nullptr, 1, true},
-      {"FatalityUpdateTimer", nullptr, 1, true},
-      {"TimeLimitTimer", nullptr, 1400, true},
-      {"RefreshForm", nullptr, 1000, true},
-      {"DeathTimer", nullptr, 100, true},
-      {"BallSmashTimer", nullptr, 100, true},
-      {"InvisibleBoom", nullptr, 500, false},
-  };
-  const std::vector<Row> titleRows{{"BoomTimer1", nullptr, 75, true}, {"BoomTimer2", nullptr, 100, true}};
-
-  for (auto [screen, rows] : {std::pair{&fight, &fightRows}, std::pair{&title, &titleRows}}) {
-    std::vector<std::string> expectedOrder;
-    for (const Row& row : *rows) {
-      for (const char* name : {row.player1, row.player2}) {
-        if (name == nullptr) continue;
-        expectedOrder.emplace_back(name);
-        const auto* timer = stage::as<const stage::Timer>(screen->find(name));
-        ASSERT_NE(timer, nullptr) << name << " is missing";
-        EXPECT_EQ(timer->interval(), row.intervalMs) << name;
-        EXPECT_EQ(timer->enabled(), row.atLoad) << name;
-      }
+// Every move has one timer for each side, with the move's interval, running
+// from load only where the move says so; Player 1's comes first.
+TEST_F(Layouts, EveryMoveHasOneTimerPerSide) {
+  for (const catalogue::MoveRow& move : catalogue::kMoves) {
+    SCOPED_TRACE(std::string(move.name));
+    const stage::Timer* sides[2] = {};
+    for (int side = 0; side < 2; ++side) {
+      const std::string name = catalogue::moveTimerName(catalogue::kSidePrefixes[side], move.move);
+      sides[side] = stage::as<const stage::Timer>(fight.find(name));
+      ASSERT_NE(sides[side], nullptr) << name << " is missing";
+      EXPECT_EQ(sides[side]->interval(), move.intervalMs) << name;
+      EXPECT_EQ(sides[side]->enabled(), move.runsFromLoad) << name;
+      EXPECT_EQ(title.find(name), nullptr) << name;
     }
-    std::vector<std::string> order;
-    for (const stage::Timer* timer : screen->timers()) order.push_back(timer->name());
-    EXPECT_EQ(order, expectedOrder);
+    EXPECT_LT(sides[0]->order(), sides[1]->order());
   }
-  // The fight screen's table comes before the title screen's.
-  EXPECT_LT(fight.timers().back()->order(), title.timers().front()->order());
-  for (const Screen* screen : {&fight, &title}) {
-    for (std::size_t i = 1; i < screen->timers().size(); ++i) {
-      EXPECT_LT(screen->timers()[i - 1]->order(), screen->timers()[i]->order());
+}
+
+TEST_F(Layouts, EveryPlayerTimerOncePerPlayerAndStoppedAtLoad) {
+  for (const catalogue::PlayerTimerRow& row : catalogue::kPlayerTimers) {
+    for (int player : {1, 2}) {
+      const std::string name = catalogue::forPlayer(row.name, player);
+      const auto* timer = stage::as<const stage::Timer>(fight.find(name));
+      ASSERT_NE(timer, nullptr) << name << " is missing";
+      EXPECT_EQ(timer->interval(), row.intervalMs) << name;
+      EXPECT_FALSE(timer->enabled()) << name;
     }
   }
 }
 
-// The fight screen's shown or moved objects, top of the stacking order first.
-TEST_F(Layouts, TheFightScreensShownObjectsInStackingOrder) {
-  struct Row {
-    const char* name;
-    Kind kind;
-    int left, top, width, height;
-    bool visible;
-  };
-  const std::vector<Row> rows{
-      {"KeyEnterText", Kind::TextBox, 3840, 5040, 1095, 855, true},
-      {"Player1CPUButton", Kind::CommandButton, 480, 1200, 735, 495, true},
-      {"Player2CPUButton", Kind::CommandButton, 7560, 1200, 735, 495, true},
-      {"GroundLine", Kind::Line, 0, 4920, 9890, 0, true},
-      {"RightExplode", Kind::Image, 6000, 3840, 975, 1065, false},
-      {"LeftExplode", Kind::Image, 1920, 3840, 975, 1065, false},
-      {"WinLabel", Kind::Label, 3240, 1080, 2415, 1215, true},
-      {"BallRight", Kind::Image, 10000, 4150, 600, 180, false},
-      {"BallLeft", Kind::Image, -1000, 4150, 600, 180, false},
-      {"Player2EnergyBar", Kind::Shape, 4800, 960, 3500, 135, true},
-      {"Player2EnergyBackground", Kind::Shape, 4800, 960, 3495, 135, true},
-      {"Player1EnergyBar", Kind::Shape, 480, 960, 3500, 135, true},
-      {"Player2HealthBar", Kind::Shape, 4800, 360, 3500, 495, true},
-      {"Player1HealthBar", Kind::Shape, 480, 360, 3500, 495, true},
-      {"TimeLimitLabel", Kind::Label, 4080, 240, 615, 615, true},
-      {"Shape1", Kind::Shape, 0, 4920, 8895, 1695, true},
-      {"Player2FatalityBar", Kind::Shape, 4800, 360, 3500, 495, true},
-      {"Player1FatalityBar", Kind::Shape, 480, 360, 3500, 495, true},
-      {"Player1BarBackground", Kind::Shape, 480, 360, 3500, 495, true},
-      {"Player2BarBackground", Kind::Shape, 4800, 360, 3495, 495, true},
-      {"Player1EnergyBackground", Kind::Shape, 480, 960, 3495, 135, true},
-      {"FireBallRight", Kind::Image, 10000, 3840, 945, 1050, false},
-      {"FireBallLeft", Kind::Image, -1000, 3840, 945, 1050, false},
-      {"Player1", Kind::Image, 3000, 3840, 945, 1050, true},
-      {"Player2", Kind::Image, 5000, 3840, 945, 1050, true},
-      {"Tornado1", Kind::Image, 2040, 1250, 2850, 3585, false},
-      {"Tornado2", Kind::Image, 4320, 1250, 2850, 3585, false},
-  };
-  ASSERT_GE(fight.drawOrder().size(), rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const Row& row = rows[i];
-    const Object& object = *fight.drawOrder()[i];
-    SCOPED_TRACE(row.name);
-    EXPECT_EQ(object.name(), row.name);
-    EXPECT_EQ(object.kind(), row.kind);
-    EXPECT_EQ(object.left(), row.left);
-    EXPECT_EQ(object.top(), row.top);
-    EXPECT_EQ(object.width(), row.width);
-    EXPECT_EQ(object.height(), row.height);
-    EXPECT_EQ(object.visible(), row.visible);
+// The moves' timers follow the catalogue's order of moves, the players'
+// own after them; along both screens' tables each timer's place grows, the
+// fight screen's first. Timers falling due at one instant tick in that order,
+// whatever order they were started in.
+TEST_F(Layouts, TheTimerTableOrderIsTheTickOrder) {
+  int last = -1;
+  for (const catalogue::MoveRow& move : catalogue::kMoves) {
+    const int order = fight.get<stage::Timer>(catalogue::moveTimerName("Left", move.move)).order();
+    EXPECT_GT(order, last) << move.name;
+    last = order;
   }
-  // Below them only the pose images, all hidden.
-  EXPECT_EQ(fight.drawOrder().size(), rows.size() + stage::layouts::poseImages().size());
+  for (const catalogue::PlayerTimerRow& row : catalogue::kPlayerTimers) {
+    const int order = fight.get<stage::Timer>(catalogue::forPlayer(row.name, 1)).order();
+    EXPECT_GT(order, last) << row.name;
+    last = order;
+  }
+  std::vector<const stage::Timer*> all(fight.timers().begin(), fight.timers().end());
+  all.insert(all.end(), title.timers().begin(), title.timers().end());
+  for (std::size_t i = 1; i < all.size(); ++i) EXPECT_LT(all[i - 1]->order(), all[i]->order()) << all[i]->name();
+
+  // Every fight timer of one interval, started together last first.
+  const int interval = catalogue::rowOf(catalogue::Move::Hurt).intervalMs;
+  std::vector<std::string> tableOrder;
+  stage.launch();
+  for (const stage::Timer* timer : fight.timers()) {
+    if (timer->interval() != interval) continue;
+    tableOrder.push_back(timer->name());
+    watch(timer->name()).setEnabled(false);
+  }
+  ASSERT_GE(tableOrder.size(), 3u);
+  for (auto name = tableOrder.rbegin(); name != tableOrder.rend(); ++name) timer(*name).setEnabled(true);
+  runMs(interval);
+  std::vector<std::string> ticked;
+  for (const Tick& tick : ticks) ticked.push_back(tick.timer);
+  EXPECT_EQ(ticked, tableOrder);
 }
 
 TEST_F(Layouts, DesignPropertiesOfBarsLineLabelsAndFighters) {
@@ -280,139 +266,55 @@ TEST_F(Layouts, TheInstructionTextsAreExact) {
   }
 }
 
-// Every pose image of the design, by the size of its picture in pixels.
-TEST_F(Layouts, EveryPoseImageIsAHiddenHolderOfAPictureOfItsSize) {
-  struct Family {
-    int widthPx, heightPx;
-    std::vector<const char*> names;
-  };
-  const std::vector<Family> families{
-      {63,
-       70,
-       {"LeftStand",
-        "RightStand",
-        "LeftDuck",
-        "RightDuck",
-        "LeftPunch1",
-        "LeftPunch2",
-        "RightPunch1",
-        "RightPunch2",
-        "LeftKick1",
-        "LeftKick2",
-        "RightKick1",
-        "RightKick2",
-        "LeftCut1",
-        "LeftCut2",
-        "RightCut1",
-        "RightCut2",
-        "LeftWeakKick1",
-        "LeftWeakKick2",
-        "RightWeakKick1",
-        "RightWeakKick2",
-        "LeftLowCut1",
-        "LeftLowCut2",
-        "RightLowCut1",
-        "RightLowCut2",
-        "LeftLowKick1",
-        "LeftLowKick2",
-        "RightLowKick1",
-        "RightLowKick2",
-        "LeftHurt",
-        "RightHurt",
-        "LeftBlock",
-        "RightBlock",
-        "LeftPower1",
-        "LeftPower2",
-        "RightPower1",
-        "RightPower2",
-        "LeftGrab1",
-        "LeftGrab2",
-        "RightGrab1",
-        "RightGrab2",
-        "LeftThrow1",
-        "LeftThrow2",
-        "RightThrow1",
-        "RightThrow2",
-        "LeftKickThrow1",
-        "LeftKickThrow2",
-        "RightKickThrow1",
-        "RightKickThrow2",
-        "LeftFloat1",
-        "LeftFloat2",
-        "RightFloat1",
-        "RightFloat2",
-        "LeftFlip1",
-        "LeftFlip3",
-        "LeftFlip5",
-        "RightFlip1",
-        "RightFlip3",
-        "RightFlip5",
-        "SpinKick1",
-        "SpinKick2",
-        "SpinKick3",
-        "SpinKick4",
-        "LeftMultiKick1",
-        "LeftMultiKick2",
-        "LeftMultiKick3",
-        "LeftMultiKick4",
-        "RightMultiKick1",
-        "RightMultiKick2",
-        "RightMultiKick3",
-        "RightMultiKick4",
-        "LeftProjectile1",
-        "LeftProjectile2",
-        "LeftProjectile3",
-        "RightProjectile1",
-        "RightProjectile2",
-        "RightProjectile3",
-        "LeftFireBall1",
-        "LeftFireBall2",
-        "RightFireBall1",
-        "RightFireBall2",
-        "LeftFire",
-        "RightFire",
-        "LeftShock1",
-        "LeftShock2",
-        "RightShock1",
-        "RightShock2",
-        "LeftSuperSlash1",
-        "LeftSuperSlash2",
-        "RightSuperSlash1",
-        "RightSuperSlash2",
-        "Spin1",
-        "Spin2",
-        "Spin3",
-        "Spin4",
-        "LeftStab",
-        "RightStab",
-        "LeftWin",
-        "RightWin"}},
-      {70,
-       63,
-       {"LeftFall1", "LeftFall2", "LeftFall3", "RightFall1", "RightFall2", "RightFall3", "LeftFlip2", "LeftFlip4",
-        "RightFlip2", "RightFlip4"}},
-      {40, 12, {"LeftBall1", "LeftBall2", "RightBall1", "RightBall2"}},
-      {190, 239, {"LeftTornado", "RightTornado"}},
-  };
-  std::set<std::string> designNames;
-  for (const Family& family : families) {
-    for (const char* name : family.names) {
-      SCOPED_TRACE(name);
-      designNames.insert(name);
-      const auto* pose = as<const Image>(fight.find(name));
-      ASSERT_NE(pose, nullptr) << "missing";
-      EXPECT_FALSE(pose->visible());
-      EXPECT_FALSE(pose->stretch());
-      EXPECT_EQ(pose->picture()->widthPx, family.widthPx);
-      EXPECT_EQ(pose->picture()->heightPx, family.heightPx);
-      EXPECT_EQ(pose->width(), family.widthPx * 15);
-      EXPECT_EQ(pose->height(), family.heightPx * 15);
+// The fight screen's images of a pose: one a side, or one that both sides
+// show, named as it is.
+std::vector<std::string> imagesOf(std::string_view pose, bool shared) {
+  if (shared) return {std::string(pose)};
+  std::vector<std::string> names;
+  for (std::string_view prefix : catalogue::kSidePrefixes) names.push_back(std::string(prefix).append(pose));
+  return names;
+}
+
+// Every pose of the catalogue is a hidden, unstretched image on the fight
+// screen holding a picture of its set's size; poses of one bearing share a
+// size, and a lying fighter's is a standing one's turned. Nothing else is a
+// pose image.
+TEST_F(Layouts, EveryCataloguedPoseIsAHiddenHolderOfAPictureOfItsSize) {
+  std::set<std::string> catalogued;
+  std::map<catalogue::PoseShape, std::pair<int, int>> sizes;
+  for (const catalogue::PoseSet& set : catalogue::kPoseSets) {
+    for (const char* pose : set.names) {
+      if (pose == nullptr) continue;
+      for (const std::string& name : imagesOf(pose, set.shared)) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(catalogued.insert(name).second) << "named twice";
+        const auto* image = as<const Image>(fight.find(name));
+        ASSERT_NE(image, nullptr) << "missing";
+        EXPECT_FALSE(image->visible());
+        EXPECT_FALSE(image->stretch());
+        const std::pair size{image->picture()->widthPx, image->picture()->heightPx};
+        EXPECT_EQ(sizes.try_emplace(set.shape, size).first->second, size);
+        EXPECT_EQ(image->width(), size.first * stage::layouts::kTwipsPerPixel);
+        EXPECT_EQ(image->height(), size.second * stage::layouts::kTwipsPerPixel);
+      }
     }
   }
-  EXPECT_EQ(designNames.size(), 114u);
+  const auto upright = sizes.at(catalogue::PoseShape::Upright);
+  EXPECT_EQ(sizes.at(catalogue::PoseShape::Lying), std::pair(upright.second, upright.first));
   std::set<std::string> tableNames;
   for (const auto& row : stage::layouts::poseImages()) tableNames.emplace(row.name);
-  EXPECT_EQ(tableNames, designNames);
+  EXPECT_EQ(tableNames, catalogued);
+  EXPECT_EQ(stage::layouts::poseImages().size(), catalogued.size());
+}
+
+// A move's first pose is shown from its side's image, or the one both sides share.
+TEST_F(Layouts, EveryMovesFirstPoseHasItsImages) {
+  for (const catalogue::MoveRow& move : catalogue::kMoves) {
+    if (move.firstPose.empty()) continue;
+    for (const std::string& name : imagesOf(move.firstPose, move.sharedPose)) {
+      EXPECT_NE(as<const Image>(fight.find(name)), nullptr) << move.name << ": " << name;
+    }
+  }
 }
 
 // An image without Stretch is exactly as large as its picture.

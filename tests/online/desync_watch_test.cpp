@@ -63,8 +63,8 @@ TEST_F(DesyncWatchTest, ADifferenceIsReportedWithTheGameOnEitherSideOfIt) {
   EXPECT_EQ(report.firstDifferingFrame, 60);
   EXPECT_EQ(stage::checksum(report.firstDiffering), here);
   EXPECT_EQ(stage::checksum(report.lastAgreed), agreed);
-  EXPECT_NE(report.lastAgreedDump.find("Player1healthInt 3500\n"), std::string::npos);
-  EXPECT_NE(report.firstDifferingDump.find("Player1healthInt 3400\n"), std::string::npos);
+  EXPECT_NE(report.lastAgreedDump.find("Player1healthInt=3500\n"), std::string::npos);
+  EXPECT_NE(report.firstDifferingDump.find("Player1healthInt=3400\n"), std::string::npos);
   EXPECT_EQ(events_.take(), (std::vector<SessionEvent>{{SessionEventKind::Desync, EndReason::Desync, 0}}));
 }
 

@@ -4,8 +4,11 @@
 
 #include <map>
 #include <random>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "game/readable.h"
 #include "online/protocol.h"
 #include "tests/online/fake_network.h"
 
@@ -238,10 +241,25 @@ TEST(Session, ADesyncIsReportedOnBothSides) {
     EXPECT_NE(report.localChecksum, report.remoteChecksum);
     EXPECT_GE(report.lastAgreedFrame, 60);
     EXPECT_EQ(report.firstDifferingFrame, report.lastAgreedFrame + Session::kChecksumInterval);
-    EXPECT_NE(report.lastAgreedDump.find("Player1healthInt 3500"), std::string::npos);
+    EXPECT_NE(report.lastAgreedDump.find("Player1healthInt=3500"), std::string::npos);
   }
-  EXPECT_NE(match.guest().desync()->firstDifferingDump.find("Player1healthInt 3400"), std::string::npos);
-  EXPECT_NE(match.host().desync()->firstDifferingDump.find("Player1healthInt 3500"), std::string::npos);
+  EXPECT_NE(match.guest().desync()->firstDifferingDump.find("Player1healthInt=3400"), std::string::npos);
+  EXPECT_NE(match.host().desync()->firstDifferingDump.find("Player1healthInt=3500"), std::string::npos);
+
+  // Both dumps are the runner's dump of the game at that frame, so that they
+  // diff line by line with each other and with a runner's dump.
+  auto namesIn = [](const std::string& dump) {
+    std::vector<std::string> names;
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);) names.push_back(line.substr(0, line.find('=')));
+    return names;
+  };
+  const game::PlatformLog log;
+  const std::vector<std::string> dumpNames = game::Readable(match.host().game(), log).names();
+  for (int side : {0, 1}) {
+    EXPECT_EQ(namesIn(match.side(side).desync()->lastAgreedDump), dumpNames);
+    EXPECT_EQ(namesIn(match.side(side).desync()->firstDifferingDump), dumpNames);
+  }
 }
 
 // A result waits on both machines until both players have acknowledged it;
