@@ -7,10 +7,12 @@ set -euo pipefail
 
 # The compiler and build tools, Qt 6 Widgets with its moc and rcc, SDL2 for the
 # controllers, Xlib for the keyboard's repeat, miniupnpc for asking the home
-# router to forward the host's port, and the font the labels measure.
+# router to forward the host's port, libnice and Qt WebSockets for finding the
+# other player through the lobby, and the font the labels measure.
 game=(
-  cmake ninja-build g++
+  cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libsdl2-dev libx11-dev libminiupnpc-dev
+  libnice-dev qt6-websockets-dev
   fonts-liberation
 )
 # GoogleTest and Google Benchmark, clang for the fuzzer, the formatter, a real X
@@ -25,6 +27,8 @@ test=(
   desktop-file-utils appstream dpkg-dev
   openbox
   iproute2 nftables
+  # The NAT lab's STUN and TURN server.
+  coturn
   # The port-mapping test's router: a UPnP daemon the test starts itself, and a client to read its table.
   miniupnpd miniupnpc
 )

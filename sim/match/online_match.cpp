@@ -21,6 +21,7 @@
 #include "portmap/port_mapping.h"
 #include "portmap/upnp_gateway.h"
 #include "script/script_file.h"
+#include "sim/match/lobby_path.h"
 #include "sim/match/match_counters.h"
 #include "sim/match/match_script.h"
 
@@ -60,7 +61,11 @@ class Match {
 
   // Starts the match; the event loop then plays it. A status at once if it cannot start.
   std::optional<int> start() {
-    if (options_.hosting) {
+    if (!options_.lobbyUrl.empty()) {
+      lobby_ = std::make_unique<LobbyPath>(QUrl(QString::fromStdString(options_.lobbyUrl)), options_.hosting,
+                                           QString::fromStdString(options_.roomCode), out_, err_);
+      lobby_->start([this] { startSession(); }, [this](const std::string& why) { finish(kMatchPeerLost, why); });
+    } else if (options_.hosting) {
       if (const auto why = transport_.listen(options_.port)) {
         err_ << "vantorra-sim: " << *why << '\n';
         return kMatchPeerLost;
@@ -109,6 +114,11 @@ class Match {
     settings.nonce = net::randomNonce();
     settings.gameVersion = net::gameVersion();
     settings.inputDelay = options_.inputDelay;
+    if (lobby_) {
+      session_ = std::make_unique<online::Session>(settings, *lobby_);
+      lobby_->attach(*session_);
+      return;
+    }
     session_ = std::make_unique<online::Session>(settings, transport_);
     transport_.attach(*session_);
   }
@@ -236,6 +246,7 @@ class Match {
     if (checksums_) checksums_->flush();
     writeRecording();
     transport_.detach();
+    if (lobby_) lobby_->detach();
     ticker_.stop();
     // The match is over: its port goes back to the router.
     mapping_.reset();
@@ -251,6 +262,7 @@ class Match {
   std::ostream& out_;
   std::ostream& err_;
   net::UdpTransport transport_;
+  std::unique_ptr<LobbyPath> lobby_;  // a path found through the lobby, in place of the UDP transport
   std::unique_ptr<online::Session> session_;
   std::unique_ptr<portmap::PortMapping> mapping_;
   QElapsedTimer clock_;

@@ -18,6 +18,9 @@ struct MatchOptions {
   std::string recordPath;     // where the match's recording goes; empty: nowhere
   int inputDelay = 2;
   bool portMapping = true;  // the host asks the router to forward its port
+  // Through a lobby (ws://HOST:PORT) instead: the host makes a room, the guest joins roomCode's.
+  std::string lobbyUrl;
+  std::string roomCode;
 };
 
 // Exit statuses of a match.
@@ -36,6 +39,8 @@ inline constexpr int kMatchStopped = 5;   // SIGTERM or SIGINT ended it
 // record path the match's recording is written there as it ends: every frame
 // up to that confirmed one (or, when the match ends otherwise, every frame
 // confirmed). A host prints first what the router said of its port, in one line.
+// Through a lobby, the host prints "room CODE" first, and both sides print
+// "path direct" or "path relayed" once ICE chose how the datagrams go.
 int playOnline(int argc, char** argv, const MatchOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace vantorra::sim
