@@ -8,11 +8,13 @@ set -euo pipefail
 # The compiler and build tools, Qt 6 Widgets with its moc and rcc, SDL2 for the
 # controllers, Xlib for the keyboard's repeat, miniupnpc for asking the home
 # router to forward the host's port, libnice and Qt WebSockets for finding the
-# other player through the lobby, and the font the labels measure.
+# other player through the lobby, and the font the labels measure. The
+# lobby server: Qt WebSockets, hiredis for rooms shared in Redis, and libsodium
+# for its codes' and keys' random source.
 game=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libsdl2-dev libx11-dev libminiupnpc-dev
-  libnice-dev qt6-websockets-dev
+  libnice-dev qt6-websockets-dev libhiredis-dev libsodium-dev
   fonts-liberation
 )
 # GoogleTest and Google Benchmark, clang for the fuzzer, the formatter, a real X
@@ -31,6 +33,8 @@ test=(
   coturn
   # The port-mapping test's router: a UPnP daemon the test starts itself, and a client to read its table.
   miniupnpd miniupnpc
+  # The Redis that two lobby processes share in the lobby's tests and load test (started by them, never as a service).
+  redis-server
 )
 
 packages=()

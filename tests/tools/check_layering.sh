@@ -26,14 +26,16 @@ declare -A allowed=(
   [net]="online net"
   # The host's port forwarded by the home router: knows no game.
   [portmap]="portmap"
+  # The lobby: a rendezvous server of its own, knowing no game.
+  [lobby]="lobby"
   # The doors.
   [sim]="$core game script online net portmap sim"
   [shell]="$core game script online net portmap shell"
   # The artwork generator draws the game's poses; it opens no door.
   [tools]="$core game script tools"
   # Tests and benchmarks reach everything, both doors included.
-  [tests]="$core game script online net portmap sim shell tools tests"
-  [bench]="$core game script online net portmap sim shell bench"
+  [tests]="$core game script online net portmap sim shell tools lobby tests"
+  [bench]="$core game script online net portmap sim shell lobby bench"
 )
 
 status=0
