@@ -53,9 +53,9 @@ LobbyClient::LobbyClient(QObject* parent) : QObject(parent) {
   connect(&socket_, &QWebSocket::binaryMessageReceived, this,
           [this](const QByteArray&) { fail(QStringLiteral("the lobby sent a binary message")); });
   connect(&socket_, &QWebSocket::disconnected, this, [this] {
-    fail(matched_
-             ? QStringLiteral("the lobby closed the connection")
-             : QStringLiteral("the lobby at %1 closed the connection").arg(echoed(socket_.requestUrl().toString())));
+    const QString lobby = echoed(socket_.requestUrl().toString());
+    if (!connected_) fail(QStringLiteral("cannot reach the lobby at %1: %2").arg(lobby, echoed(socket_.errorString())));
+    fail(QStringLiteral("the lobby at %1 closed the connection").arg(lobby));
   });
   // Qt 6.4 names the signal error(); later ones errorOccurred().
   connect(&socket_, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
@@ -103,6 +103,7 @@ void LobbyClient::open(const QUrl& lobby) {
 }
 
 void LobbyClient::connected() {
+  connected_ = true;
   connecting_.stop();
   ping_.start();
   if (hosting_) {

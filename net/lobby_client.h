@@ -79,6 +79,7 @@ class LobbyClient : public QObject {
   QTimer connecting_;
   QString joinCode_;
   bool hosting_ = true;
+  bool connected_ = false;
   bool done_ = false;
   bool matched_ = false;
 };

@@ -309,12 +309,13 @@ refusal_case() {
   local url code status
   for attempt in "unknown room:ws://$lobby_ip:$port" "cannot reach the lobby:ws://$lobby_ip:$((port + 500))"; do
     local said=${attempt%%:ws*} url=ws${attempt#*:ws}
-    local started=$SECONDS
+    local started=${EPOCHREALTIME/./} took
     status=0
     ip netns exec "$tag-$name-2" timeout 20 "$sim" --lobby "$url" --join-room ZZZZZZ "$work/$name.sim" \
       >"$work/$name.out" 2>"$work/$name.err" || status=$?
-    echo "$name: $url: status $status after $((SECONDS - started)) s: $(cat "$work/$name.err")"
-    [[ $status -eq 4 && $((SECONDS - started)) -le 5 && $(wc -l <"$work/$name.err") -eq 1 ]] &&
+    took=$(((${EPOCHREALTIME/./} - started) / 1000))
+    echo "$name: $url: status $status after $took ms: $(cat "$work/$name.err")"
+    [[ $status -eq 4 && $took -le 5000 && $(wc -l <"$work/$name.err") -eq 1 ]] &&
       grep -q "$said" "$work/$name.err" || { echo "nat_lab: $name: expected status 4 saying '$said'" >&2; failed=1; }
   done
   kill "$lobby_pid"
