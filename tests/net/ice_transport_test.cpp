@@ -67,7 +67,7 @@ TEST(IceTransport, TwoAgentsFindADirectPathAndCarryDatagramsBothWays) {
 
 TEST(IceTransport, AnUnreadableSignalFailsWithOneLine) {
   for (const QString& signal : {QString("not a description"), QString("a=ice-ufrag:x\nm=application 1 ICE/SDP\n"),
-                                QString(IceTransport::kMostSignalBytes + 1, u'a'), QString("m=\0", 3)}) {
+                                QString(IceTransport::kMostSignalBytes + 1, u'a'), QString::fromLatin1("m=\0", 3)}) {
     TwoSides sides;
     ASSERT_TRUE(sides.gather());
     sides.guest.addRemoteSignal(signal);

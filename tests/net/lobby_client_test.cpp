@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "not printable"},
         Refusal{"SignalBeforeMatch", R"({"type":"signal","data":"v=0"})", "before a match"},
         Refusal{"TooLong", QByteArray(LobbyClient::kMostMessageBytes + 1, ' '), "longer than 65536"}),
-    [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Refusal>& param) { return param.param.name; });
 
 TEST(LobbyClient, MatchedThenSignalsAreHandedOn) {
   application();

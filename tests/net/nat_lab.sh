@@ -9,13 +9,16 @@
 # (a symmetric NAT). A carrier-grade NAT is one more symmetric router on
 # 100.64.0.0/24 between a home router and the internet.
 #
-#   nat_lab.sh SIM PROBE [--lobby LOBBY] [--seconds S] [--libnice-pacing] [--only CASE...]
+#   nat_lab.sh SIM PROBE [--lobby LOBBY [--clock-behind LIBRARY]] [--seconds S] [--libnice-pacing]
+#              [--only CASE...]
 #
 # With the probe (one side of an ICE path whose signals go through files) it
 # checks which path each pair of NATs gets and how long it takes; with the
 # lobby it plays scripted matches of S seconds (30 unless told) between two
 # runners that found each other through a room code, and checks that both
 # wrote the same checksum for every confirmed frame. Cases run side by side.
+# --clock-behind preloads a library into one lobby that sets its wall clock
+# an hour back, so that the relay refuses the credentials it hands out as expired.
 # --libnice-pacing has the probes wait for libnice's own end of the checks, to
 # compare the time to a path with it.
 #
@@ -26,10 +29,11 @@ set -uo pipefail
 sim=${1:?usage: nat_lab.sh SIM PROBE [--lobby LOBBY] [--seconds S] [--only CASE...]}
 probe=${2:?usage: nat_lab.sh SIM PROBE [--lobby LOBBY] [--seconds S] [--only CASE...]}
 shift 2
-lobby='' seconds=30 only=() pacing=()
+lobby='' clock_behind='' seconds=30 only=() pacing=()
 while [[ $# -gt 0 ]]; do
   case $1 in
     --lobby) lobby=$2; shift 2 ;;
+    --clock-behind) clock_behind=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
     --libnice-pacing) pacing=(--libnice-pacing); shift ;;
     --only) shift; only=("$@"); break ;;
@@ -198,14 +202,15 @@ probe_case() {
 }
 
 # The lobby of a case: its own process on a port of its own, so that a case may stop it.
-# start_lobby PORT [SECRET] [REDIS]: prints the lobby's pid.
+# start_lobby PORT [SECRET] [REDIS] [PRELOAD]: prints the lobby's pid.
 start_lobby() {
-  local port=$1 lobby_secret=${2:-$secret} redis=${3:-}
+  local port=$1 lobby_secret=${2:-$secret} redis=${3:-} preload=${4:-}
   local secret_file=$work/lobby-$port.secret
   printf %s "$lobby_secret" >"$secret_file"
   local args=(--listen "$lobby_ip:$port" --turn "$turn_ip:3478" --turn-secret-file "$secret_file")
   [[ -z $redis ]] || args+=(--redis "$redis")
-  ip netns exec "$inet" "$lobby" "${args[@]}" >"$work/lobby-$port.out" 2>&1 &
+  ip netns exec "$inet" env ${preload:+LD_PRELOAD=$preload VANTORRA_CLOCK_BEHIND=3600} "$lobby" "${args[@]}" \
+    >"$work/lobby-$port.out" 2>&1 &
   local pid=$!
   for _ in $(seq 50); do
     ip netns exec "$inet" ss -tln 2>/dev/null | grep -q "$lobby_ip:$port " && break
@@ -232,7 +237,8 @@ room_code() {
 # find each other through a room code and play a scripted match of $seconds s; EXPECTED is the path
 # both must print. stop-lobby stops the lobby once both have a path; redis puts the guest on a second
 # lobby sharing the first's rooms through Redis; refused gives the lobby a secret coturn does not know,
-# so that the relay refuses the credentials, and EXPECTED is then "none": no path, status 4.
+# and expired a wall clock an hour behind, so that the relay refuses the credentials, and EXPECTED
+# is then "none": no path, status 4.
 match_case() {
   local name=$1 kind1=$2 kind2=$3 expected=$4 carrier=${5:-} variant=${6:-}
   make_homes "$name" "$kind1" "$kind2" "$carrier" || return 1
@@ -248,6 +254,9 @@ match_case() {
     second=$(start_lobby "$guest_port" "$secret" "127.0.0.1:$redis_port")
   elif [[ $variant == refused ]]; then
     lobby_pid=$(start_lobby "$port" "not-$secret")
+    guest_port=$port
+  elif [[ $variant == expired ]]; then
+    lobby_pid=$(start_lobby "$port" "$secret" '' "$clock_behind")
     guest_port=$port
   else
     lobby_pid=$(start_lobby "$port")
@@ -284,8 +293,10 @@ match_case() {
   sed "s/^/   host: /" "$out.host.err"
   sed "s/^/   guest: /" "$out.guest.err"
   if [[ $expected == none ]]; then
-    [[ $guest_status -eq 4 ]] && grep -q 'relay at .* gave no address' "$out.guest.err" && return 0
-    echo "nat_lab: $name: expected status 4 and the relay's refusal" >&2
+    local said='gave no address'
+    [[ $variant == expired ]] && said='refused its credentials: they expired'
+    [[ $guest_status -eq 4 ]] && grep -q "relay at .* $said" "$out.guest.err" && return 0
+    echo "nat_lab: $name: expected status 4 and the relay's refusal ('$said')" >&2
     return 1
   fi
   local failed=0
@@ -345,6 +356,7 @@ if [[ -n $lobby ]]; then
   run carrier match_case carrier persistent persistent relayed cgnat
   run lobby-stopped match_case lobby-stopped persistent persistent direct '' stop-lobby
   run relay-refused match_case relay-refused random random none '' refused
+  [[ -z $clock_behind ]] || run relay-expired match_case relay-expired random random none '' expired
   run refusals refusal_case refusals
   command -v redis-server >/dev/null && run two-lobbies match_case two-lobbies persistent persistent direct '' redis
 fi
