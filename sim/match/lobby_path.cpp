@@ -43,7 +43,6 @@ void LobbyPath::start(std::function<void()> ready, std::function<void(const std:
 
 void LobbyPath::matched(const net::LobbyMatch& match) {
   match_ = match;
-  // Where sealing every datagram with the match's key goes: match_.key is this match's alone.
   ice_ = std::make_unique<net::IceTransport>(hosting_);
   QObject::connect(ice_.get(), &net::IceTransport::localSignal, &context_,
                    [this](const QString& signal) { localSignal(signal); });
@@ -115,6 +114,10 @@ void LobbyPath::poll() {
   if (session_ != nullptr) session_->poll(clock_.elapsed());
 }
 
+// The packet seal's seam: the datagrams go as the session made them. Sealed,
+// send() would seal each one, and the received handler open it, under the key
+// derived from this match's key from the lobby (match_.key) and the handshake's
+// two nonces, once the handshake is over.
 void LobbyPath::send(std::span<const std::uint8_t> bytes) {
   if (ice_) ice_->send(bytes);
 }

@@ -54,7 +54,7 @@ class LobbyPath : public online::Link {
   QObject context_;  // the connections' receiver, so they end with the path
   net::LobbyClient lobby_;
   std::unique_ptr<net::IceTransport> ice_;
-  net::LobbyMatch match_;
+  net::LobbyMatch match_;  // its key is the packet seal's secret, for when the datagrams are sealed
   QElapsedTimer clock_;
   std::int64_t signalledMs_ = -1;  // when the other side's addresses came
   QTimer pollTimer_;
