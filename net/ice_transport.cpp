@@ -173,6 +173,14 @@ void IceTransport::addRemoteSignal(const QString& signal) {
   if (remoteSignal_) return fail(QStringLiteral("the other player sent its addresses twice"));
   if (signal.toUtf8().size() > kMostSignalBytes)
     return fail(QStringLiteral("the other player's addresses are longer than %1 bytes").arg(kMostSignalBytes));
+  // ICE's credentials are at most 256 characters; libnice would take longer ones cut short, to no path.
+  for (const QStringView line : QStringView(signal).split(u'\n')) {
+    for (const QLatin1StringView name : {QLatin1StringView("a=ice-ufrag:"), QLatin1StringView("a=ice-pwd:")}) {
+      if (line.startsWith(name) && line.trimmed().size() - name.size() > kMostCredentialChars)
+        return fail(
+            QStringLiteral("the other player's credentials are longer than %1 characters").arg(kMostCredentialChars));
+    }
+  }
   remoteSignal_ = signal;
   tryRemote();
 }

@@ -56,6 +56,7 @@ class IceTransport : public QObject {
  public:
   // The longest a signal from the other side may be (the lobby passes at most 16 KiB).
   static constexpr int kMostSignalBytes = 16 * 1024;
+  static constexpr int kMostCredentialChars = 256;
   // Without a path this long after both sides' candidates are in, there is none.
   static constexpr int kNoPathMs = 10'000;
   // Gathering the candidates takes at most this long (libnice gives up on a silent server first).

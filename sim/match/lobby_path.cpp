@@ -11,6 +11,13 @@ LobbyPath::LobbyPath(const QUrl& lobby, bool hosting, const QString& code, std::
   pollTimer_.setInterval(kPollIntervalMs);
   pollTimer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&pollTimer_, &QTimer::timeout, &context_, [this] { poll(); });
+  givesUp_.setSingleShot(true);
+  QObject::connect(&givesUp_, &QTimer::timeout, &context_, [this] {
+    if (!ice_)
+      return fail("the lobby did not match us with room " + code_.toStdString() + " within " +
+                  std::to_string(kJoinGivesUpMs / 1000) + " s");
+    fail("no path to the other player within " + std::to_string(kPathGivesUpMs / 1000) + " s of the match");
+  });
   QObject::connect(&lobby_, &net::LobbyClient::room, &context_,
                    [this](const QString& room) { out_ << "room " << room.toStdString() << std::endl; });
   QObject::connect(&lobby_, &net::LobbyClient::matched, &context_,
@@ -38,11 +45,13 @@ void LobbyPath::start(std::function<void()> ready, std::function<void(const std:
     lobby_.hostRoom(lobbyUrl_);
   } else {
     lobby_.joinRoom(lobbyUrl_, code_);
+    givesUp_.start(kJoinGivesUpMs);
   }
 }
 
 void LobbyPath::matched(const net::LobbyMatch& match) {
   match_ = match;
+  givesUp_.start(kPathGivesUpMs);
   ice_ = std::make_unique<net::IceTransport>(hosting_);
   QObject::connect(ice_.get(), &net::IceTransport::localSignal, &context_,
                    [this](const QString& signal) { localSignal(signal); });
@@ -86,6 +95,7 @@ void LobbyPath::localSignal(const QString& signal) {
 
 void LobbyPath::pathChosen(bool relayed) {
   chosen_ = true;
+  givesUp_.stop();
   out_ << "path " << (relayed ? "relayed" : "direct") << std::endl;
   err_ << "vantorra-sim: path " << ice_->pathText().toStdString() << ", "
        << (signalledMs_ < 0 ? 0 : clock_.elapsed() - signalledMs_) << " ms after the other side's addresses came, "
@@ -96,6 +106,7 @@ void LobbyPath::pathChosen(bool relayed) {
 void LobbyPath::fail(const std::string& why) {
   if (ended_) return;
   ended_ = true;
+  givesUp_.stop();
   if (failed_) failed_(why);
 }
 

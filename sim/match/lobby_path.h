@@ -26,6 +26,10 @@ namespace vantorra::sim {
 class LobbyPath : public online::Link {
  public:
   static constexpr int kPollIntervalMs = 10;
+  // A guest the lobby has not matched within this long gives up, as does either side without a path this
+  // long after the match (the other side may have gone without the lobby noticing).
+  static constexpr int kJoinGivesUpMs = 10'000;
+  static constexpr int kPathGivesUpMs = 20'000;
 
   // hosting: a room is made; otherwise the room of that code is joined.
   LobbyPath(const QUrl& lobby, bool hosting, const QString& code, std::ostream& out, std::ostream& err);
@@ -58,6 +62,7 @@ class LobbyPath : public online::Link {
   QElapsedTimer clock_;
   std::int64_t signalledMs_ = -1;  // when the other side's addresses came
   QTimer pollTimer_;
+  QTimer givesUp_;
   online::Session* session_ = nullptr;
   bool chosen_ = false;
   bool ended_ = false;

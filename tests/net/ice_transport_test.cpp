@@ -65,13 +65,20 @@ TEST(IceTransport, TwoAgentsFindADirectPathAndCarryDatagramsBothWays) {
   EXPECT_EQ(sides.hostFailed.count() + sides.guestFailed.count(), 0);
 }
 
+// What the lobby passes from the other side is anyone's: none of these gives a path, and none crashes.
 TEST(IceTransport, AnUnreadableSignalFailsWithOneLine) {
+  const QString credentials =
+      "m=application 9 ICE/SDP\nc=IN IP4 192.0.2.1\na=ice-ufrag:abcd\na=ice-pwd:abcdefghijklmnopqrstuv\n";
   for (const QString& signal : {QString("not a description"), QString("a=ice-ufrag:x\nm=application 1 ICE/SDP\n"),
-                                QString(IceTransport::kMostSignalBytes + 1, u'a'), QString::fromLatin1("m=\0", 3)}) {
+                                QString(IceTransport::kMostSignalBytes + 1, u'a'), QString::fromLatin1("m=\0", 3),
+                                credentials, credentials + "a=candidate:1 1 UDP 2015363327 999.1.1.1 70000 typ host\n",
+                                credentials + "a=candidate:1 1 UDP 2015363327 192.0.2.1 9 typ nonsense\n",
+                                "m=application 9 ICE/SDP\na=ice-ufrag:" + QString(300, u'u') + "\na=ice-pwd:" +
+                                    QString(300, u'p') + "\na=candidate:1 1 UDP 2015363327 192.0.2.1 9 typ host\n"}) {
     TwoSides sides;
     ASSERT_TRUE(sides.gather());
     sides.guest.addRemoteSignal(signal);
-    ASSERT_TRUE(eventually([&] { return sides.guestFailed.count() == 1; })) << signal.left(40).toStdString();
+    ASSERT_TRUE(eventually([&] { return sides.guestFailed.count() == 1; })) << signal.left(400).toStdString();
     EXPECT_FALSE(sides.guestFailed.at(0).at(0).toString().contains(u'\n'));
   }
 }
