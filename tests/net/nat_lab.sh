@@ -26,8 +26,8 @@
 # and exits 77 (skipped). Everything it makes is removed when it ends.
 set -uo pipefail
 
-sim=${1:?usage: nat_lab.sh SIM PROBE [--lobby LOBBY] [--seconds S] [--only CASE...]}
-probe=${2:?usage: nat_lab.sh SIM PROBE [--lobby LOBBY] [--seconds S] [--only CASE...]}
+sim=${1:?usage: nat_lab.sh SIM PROBE [--lobby LOBBY [--clock-behind LIBRARY]] [--seconds S] [--only CASE...]}
+probe=${2:?usage: nat_lab.sh SIM PROBE [--lobby LOBBY [--clock-behind LIBRARY]] [--seconds S] [--only CASE...]}
 shift 2
 lobby='' clock_behind='' seconds=30 only=() pacing=()
 while [[ $# -gt 0 ]]; do
