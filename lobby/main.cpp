@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "lobby/epoll_dispatcher.h"
 #include "lobby/lobby_server.h"
 #include "lobby/local_room_pool.h"
 #include "lobby/options.h"
@@ -30,6 +31,7 @@ std::optional<QByteArray> readFile(const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  QCoreApplication::setEventDispatcher(new EpollDispatcher);
   QCoreApplication app(argc, argv);
   const auto parsed = parseLobbyOptions(app.arguments().mid(1));
   if (const auto* why = std::get_if<QString>(&parsed)) return refuse(*why);

@@ -19,17 +19,47 @@ RedisLink::~RedisLink() {
   if (write_) write_->setEnabled(false);
 }
 
+// The notifiers are made once and only switched on and off: hiredis asks to
+// watch for writing at every command, and a notifier made and deleted each
+// time cost more than the command.
 void RedisLink::addRead(void* self) {
   auto* link = static_cast<RedisLink*>(self);
-  if (link->read_) return;
-  link->read_ = std::make_unique<QSocketNotifier>(link->context_->c.fd, QSocketNotifier::Read);
-  QObject::connect(link->read_.get(), &QSocketNotifier::activated, [link] { redisAsyncHandleRead(link->context_); });
+  if (!link->context_) return;
+  if (!link->read_) {
+    link->read_ = std::make_unique<QSocketNotifier>(link->context_->c.fd, QSocketNotifier::Read);
+    QObject::connect(link->read_.get(), &QSocketNotifier::activated, [link] {
+      if (link->context_) redisAsyncHandleRead(link->context_);
+    });
+  }
+  link->read_->setEnabled(true);
+}
+
+void RedisLink::delRead(void* self) {
+  auto* link = static_cast<RedisLink*>(self);
+  if (link->read_) link->read_->setEnabled(false);
+}
+
+void RedisLink::addWrite(void* self) {
+  auto* link = static_cast<RedisLink*>(self);
+  if (!link->context_) return;
+  if (!link->write_) {
+    link->write_ = std::make_unique<QSocketNotifier>(link->context_->c.fd, QSocketNotifier::Write);
+    QObject::connect(link->write_.get(), &QSocketNotifier::activated, [link] {
+      if (link->context_) redisAsyncHandleWrite(link->context_);
+    });
+  }
+  link->write_->setEnabled(true);
+}
+
+void RedisLink::delWrite(void* self) {
+  auto* link = static_cast<RedisLink*>(self);
+  if (link->write_) link->write_->setEnabled(false);
 }
 
 namespace {
 
-// hiredis may stop watching from inside the notifier's own call: the notifier
-// is silenced at once and deleted once that call is over.
+// Once the connection is gone: hiredis may end it from inside the notifier's
+// own call, so the notifier is silenced at once and deleted once that call is over.
 void drop(std::unique_ptr<QSocketNotifier>& notifier) {
   if (!notifier) return;
   notifier->setEnabled(false);
@@ -37,17 +67,6 @@ void drop(std::unique_ptr<QSocketNotifier>& notifier) {
 }
 
 }  // namespace
-
-void RedisLink::delRead(void* self) { drop(static_cast<RedisLink*>(self)->read_); }
-
-void RedisLink::addWrite(void* self) {
-  auto* link = static_cast<RedisLink*>(self);
-  if (link->write_) return;
-  link->write_ = std::make_unique<QSocketNotifier>(link->context_->c.fd, QSocketNotifier::Write);
-  QObject::connect(link->write_.get(), &QSocketNotifier::activated, [link] { redisAsyncHandleWrite(link->context_); });
-}
-
-void RedisLink::delWrite(void* self) { drop(static_cast<RedisLink*>(self)->write_); }
 
 void RedisLink::cleanup(void* self) {
   auto* link = static_cast<RedisLink*>(self);

@@ -33,8 +33,9 @@ test=(
   coturn
   # The port-mapping test's router: a UPnP daemon the test starts itself, and a client to read its table.
   miniupnpd miniupnpc
-  # The Redis that two lobby processes share in the lobby's tests and load test (started by them, never as a service).
-  redis-server
+  # The lobby's tests: a Redis that two lobby processes share (each test starts its own on a free port), and
+  # openssl to make a certificate for the wss:// test.
+  redis-server openssl
 )
 
 packages=()

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "lobby/limits.h"
 
 namespace vantorra::lobby {
@@ -12,6 +14,9 @@ struct MalformedCase {
   QByteArray text;
   const char* reasonHolds;
 };
+
+// Shown by its name in the test's listing.
+void PrintTo(const MalformedCase& row, std::ostream* out) { *out << row.name; }
 
 class MalformedMessageTest : public testing::TestWithParam<MalformedCase> {};
 

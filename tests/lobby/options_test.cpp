@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace vantorra::lobby {
 namespace {
 
@@ -26,6 +28,9 @@ struct BadOptionsCase {
   QStringList arguments;
   const char* messageHolds;
 };
+
+// Shown by its name in the test's listing.
+void PrintTo(const BadOptionsCase& row, std::ostream* out) { *out << row.name; }
 
 class BadLobbyOptionsTest : public testing::TestWithParam<BadOptionsCase> {};
 
