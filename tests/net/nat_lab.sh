@@ -310,7 +310,8 @@ match_case() {
 }
 
 # Refusals through the lobby: an unknown room and a lobby nobody answers on each end with status 4,
-# within 5 s, and one line.
+# within 5 s, and one line. The 5 s leave out the program's loading, which on a busy machine took
+# seconds of its own: a command line it refuses at once (status 2) times that loading just before.
 refusal_case() {
   local name=$1
   make_homes "$name" persistent persistent || return 1
@@ -320,13 +321,16 @@ refusal_case() {
   local url code status
   for attempt in "unknown room:ws://$lobby_ip:$port" "cannot reach the lobby:ws://$lobby_ip:$((port + 500))"; do
     local said=${attempt%%:ws*} url=ws${attempt#*:ws}
-    local started=${EPOCHREALTIME/./} took
+    local started=${EPOCHREALTIME/./} took loading
+    ip netns exec "$tag-$name-2" "$sim" --lobby "$url" --join-room 000000 "$work/$name.sim" 2>/dev/null
+    loading=$(((${EPOCHREALTIME/./} - started) / 1000))
+    started=${EPOCHREALTIME/./}
     status=0
     ip netns exec "$tag-$name-2" timeout 20 "$sim" --lobby "$url" --join-room ZZZZZZ "$work/$name.sim" \
       >"$work/$name.out" 2>"$work/$name.err" || status=$?
     took=$(((${EPOCHREALTIME/./} - started) / 1000))
-    echo "$name: $url: status $status after $took ms: $(cat "$work/$name.err")"
-    [[ $status -eq 4 && $took -le 5000 && $(wc -l <"$work/$name.err") -eq 1 ]] &&
+    echo "$name: $url: status $status after $took ms (loading the program took $loading ms): $(cat "$work/$name.err")"
+    [[ $status -eq 4 && $((took - loading)) -le 5000 && $(wc -l <"$work/$name.err") -eq 1 ]] &&
       grep -q "$said" "$work/$name.err" || { echo "nat_lab: $name: expected status 4 saying '$said'" >&2; failed=1; }
   done
   kill "$lobby_pid"
