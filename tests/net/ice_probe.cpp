@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QList>
 #include <QTimer>
 #include <cstdio>
 #include <iostream>
@@ -122,13 +123,21 @@ int main(int argc, char** argv) {
       finish(controlling && echoed * 10 < kDatagrams * 9 ? 1 : 0);
     });
   });
+  // The controlled side may hear the first datagrams before its own agent has chosen the pair to answer
+  // on: those wait (at most the 100 sent) and are echoed once it has.
+  QList<QByteArray> unanswered;
+  auto echo = [&](const QByteArray& datagram) {
+    ice.send({reinterpret_cast<const std::uint8_t*>(datagram.constData()), std::size_t(datagram.size())});
+  };
   QObject::connect(&ice, &vantorra::net::IceTransport::received, [&](const QByteArray& datagram) {
-    if (controlling) {
-      ++echoed;
-    } else {
-      ice.send({reinterpret_cast<const std::uint8_t*>(datagram.constData()), std::size_t(datagram.size())});
-      ++echoed;
-    }
+    ++echoed;
+    if (controlling) return;
+    if (ice.hasPath()) return echo(datagram);
+    if (unanswered.size() < kDatagrams) unanswered.append(datagram);
+  });
+  QObject::connect(&ice, &vantorra::net::IceTransport::pathChosen, [&] {
+    for (const QByteArray& datagram : unanswered) echo(datagram);
+    unanswered.clear();
   });
   sender.setInterval(kDatagramIntervalMs);
   QObject::connect(&sender, &QTimer::timeout, [&] {
