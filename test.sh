@@ -29,7 +29,7 @@ cmake --build build-sanitize
 echo "== fuzzer: a short run from the seed corpus (clang's libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTORRA_CORE_ONLY=ON \
   -DVANTORRA_FUZZ=ON -DVANTORRA_TESTS=ON >/dev/null
-cmake --build build-fuzz --target vantorra_fuzz_game vantorra_fuzz_packets_target
+cmake --build build-fuzz --target vantorra_fuzz_game vantorra_fuzz_packets_target vantorra_fuzz_lobby_target
 # New inputs go to a scratch directory; the committed corpus stays as it is.
 fuzz_scratch=$(mktemp -d)
 trap 'rm -rf "$fuzz_scratch"' EXIT
@@ -37,3 +37,6 @@ trap 'rm -rf "$fuzz_scratch"' EXIT
 # Incoming packets into the reader and into a running match.
 mkdir "$fuzz_scratch/packets"
 ./build-fuzz/tests/vantorra_fuzz_packets -seed=1 -runs=1000 -max_len=1024 "$fuzz_scratch/packets" tests/fuzz/packet_corpus
+# The lobby's reader of its clients' messages.
+mkdir "$fuzz_scratch/lobby"
+./build-fuzz/tests/vantorra_fuzz_lobby -seed=1 -runs=5000 -max_len=2048 "$fuzz_scratch/lobby" tests/fuzz/lobby_corpus

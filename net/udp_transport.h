@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
-#include <QTimer>
 #include <QUdpSocket>
 #include <cstdint>
 #include <optional>
@@ -11,88 +9,51 @@
 #include <string>
 
 #include "net/address.h"
-#include "online/session.h"
+#include "net/transport.h"
 
 namespace vantorra::net {
 
-// What the transport itself drops or refuses, beside the session's counters.
-struct TransportCounters {
-  std::int64_t droppedForeign = 0;  // datagrams from an address other than the peer's
-  std::int64_t refusedFull = 0;     // a second guest's hellos, answered "full"
-  std::int64_t sendErrors = 0;      // datagrams the socket would not take
-};
-
-// The session's link over UDP datagrams. The host binds its port and takes
-// the first guest whose hello the session accepts; a guest sends only to the
-// host it resolved once. After the handshake a datagram from any other
-// address is dropped and counted. It feeds the session the datagrams and the
-// real time (every 10 ms); the door feeds it the frames.
-class UdpTransport : public QObject, public online::Link {
-  Q_OBJECT
-
+// Datagrams over UDP. A host binds its port on every address and hears
+// everyone; a guest resolves its host's name once, connects its socket there
+// (so a closed port is heard of) and sends only there.
+class UdpTransport : public Transport {
  public:
-  // Bounds: datagrams read at one wake-up, and "full" answers a second.
+  // Datagrams read at one call of receive().
   static constexpr int kMostReadsAWake = 64;
-  static constexpr int kMostRefusalsASecond = 10;
-  static constexpr int kPollIntervalMs = 10;
 
-  explicit UdpTransport(QObject* parent = nullptr);
+  // A host waiting on port, or a guest joining destination. A datagram larger
+  // than readSize is cut to it: whoever reads it then refuses it.
+  UdpTransport(std::uint16_t port, std::size_t readSize);
+  UdpTransport(Destination destination, std::size_t readSize);
   ~UdpTransport() override;
 
-  // The host: waits on the port, on every address. Why it cannot, or nothing.
-  std::optional<std::string> listen(std::uint16_t port);
-  // The guest: resolves the host's name once (resolved() or failed() follows),
-  // then sends only there.
-  void join(const Destination& destination);
+  std::optional<std::string> open() override;
+  void send(const Peer& to, std::span<const std::uint8_t> bytes) override;
+  std::vector<Received> receive() override;
+  std::string destinationText() const override;
 
-  // From now on the session gets the datagrams and the time; the transport
-  // must outlive nothing of it: detach() (or destruction) ends the feeding.
-  void attach(online::Session& session);
-  void detach();
-
-  // online::Link: one datagram to the peer (the host, before a guest is
-  // taken, answers whoever spoke last).
-  void send(std::span<const std::uint8_t> bytes) override;
-
-  // Milliseconds since the transport was made.
-  std::int64_t nowMs() const { return clock_.elapsed(); }
-  const TransportCounters& counters() const { return counters_; }
-  // The peer's address once known ("192.0.2.1:7500").
-  QString peerText() const;
+  // Datagrams the socket would not take.
+  std::int64_t sendErrors() const { return sendErrors_; }
   // The port the host waits on, or the guest sends from.
   std::uint16_t localPort() const { return socket_.localPort(); }
 
- signals:
-  // The guest knows where to send: the session may start.
-  void resolved();
-  // The host's name is unknown, or its port refused the hello: the one line to show.
-  void failed(const QString& message);
-
  private:
-  void readPending();
-  // Only a guest's socket is connected, so only a guest hears that nothing listens on the host's port.
-  void socketError(QAbstractSocket::SocketError error);
-  void feed(const QHostAddress& from, std::uint16_t port, std::span<const std::uint8_t> bytes);
-  void refuseAsFull(const QHostAddress& to, std::uint16_t port, std::span<const std::uint8_t> bytes);
-  void poll();
-  bool fromPeer(const QHostAddress& address, std::uint16_t port) const;
+  void join();
+  void connectTo(const QHostAddress& address);
+  void fail(const QString& why);
 
-  QUdpSocket socket_;
-  QElapsedTimer clock_;
-  QTimer pollTimer_;
-  online::Session* session_ = nullptr;
-  bool hosting_ = false;
+  bool hosting_;
+  std::uint16_t port_ = 0;
+  std::size_t readSize_;
   Destination destination_;
-  // The peer: the guest's host from the start, the host's guest once taken.
-  std::optional<QHostAddress> peerAddress_;
-  std::uint16_t peerPort_ = 0;
-  // Before a guest is taken, the host answers whoever spoke last.
-  QHostAddress replyAddress_;
-  std::uint16_t replyPort_ = 0;
-  std::int64_t refusalSecond_ = -1;
-  int refusalsThisSecond_ = 0;
-  TransportCounters counters_;
-  bool refused_ = false;
+  QUdpSocket socket_;
+  QObject context_;  // what the timers and the look-up answer to: gone with the transport
+  bool connected_ = false;
+  bool failed_ = false;
+  std::int64_t sendErrors_ = 0;
 };
+
+// How a peer is written: "192.0.2.1:7500", "[2001:db8::1]:7500".
+Peer peerOf(const QHostAddress& address, std::uint16_t port);
 
 }  // namespace vantorra::net

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "online/session.h"
+#include "tape/writer.h"
 
 namespace vantorra::online {
 
@@ -23,9 +24,8 @@ class MatchRecording {
   std::string script() const;
 
  private:
-  std::string lines_;
+  tape::Writer tape_;
   std::int64_t frames_ = 0;
-  std::int64_t unwritten_ = 0;  // frames recorded but not yet in a frames line
 };
 
 }  // namespace vantorra::online

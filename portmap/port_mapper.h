@@ -4,13 +4,15 @@
 #include <string>
 
 #include "portmap/gateway.h"
+#include "portmap/lease_record.h"
 
 namespace vantorra::portmap {
 
 // The name the router shows beside the port it forwards.
 inline constexpr const char* kDescription = "Vantorra";
 // A lease of an hour, renewed at half time while the match runs: a mapping
-// the game could not remove goes away on its own.
+// the game could not remove goes away on its own. A router that keeps only
+// permanent leases gets one, written down until it is removed.
 inline constexpr int kLeaseSeconds = 3600;
 
 // What asking the router got.
@@ -30,10 +32,14 @@ std::string describe(const Outcome& outcome);
 // Each call waits on the router; the caller keeps it off the thread that plays.
 class PortMapper {
  public:
-  PortMapper(Gateway& gateway, std::uint16_t port, int leaseSeconds = kLeaseSeconds);
+  // leaseFile: where the permanent mappings not given back yet are written; empty, nowhere.
+  PortMapper(Gateway& gateway, std::uint16_t port, int leaseSeconds = kLeaseSeconds, std::string leaseFile = {});
 
-  // Finds the router and maps the port: a mapping of this machine left by a
-  // run that never removed it is replaced, one of another machine is left alone.
+  // Finds the router, removes the permanent mappings an earlier run left
+  // (written in the lease file), and maps the port. A mapping of the port
+  // left by an earlier run (the game's name, this machine's address and port)
+  // is replaced; any other program's or machine's is left alone, and the
+  // port is not forwarded.
   Outcome open();
   // Asks again for the lease (the router may have forgotten the mapping); nothing when not mapped.
   Answer renew();
@@ -43,10 +49,13 @@ class PortMapper {
 
  private:
   Outcome refused(std::string reason) const;
+  bool ours(const Entry& entry, std::uint16_t port) const;
+  void removeLeftPermanentMappings();
 
   Gateway& gateway_;
   std::uint16_t port_;
   int leaseSeconds_;
+  LeaseRecord leases_;
   std::string client_;
   bool mapped_ = false;
 };

@@ -2,11 +2,14 @@
 
 #include <pthread.h>
 
+#include <QStandardPaths>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <deque>
 #include <mutex>
+
+#include "portmap/releases.h"
 
 namespace vantorra::portmap {
 
@@ -16,8 +19,8 @@ namespace vantorra::portmap {
 struct PortMapping::Worker {
   enum class Job { Open, Renew, Close };
 
-  Worker(std::unique_ptr<Gateway> g, std::uint16_t port, int leaseSeconds)
-      : gateway(std::move(g)), mapper(*gateway, port, leaseSeconds) {}
+  Worker(std::unique_ptr<Gateway> g, std::uint16_t port, int leaseSeconds, std::string leaseFile)
+      : gateway(std::move(g)), mapper(*gateway, port, leaseSeconds, std::move(leaseFile)) {}
 
   void post(Job job) {
     {
@@ -59,11 +62,7 @@ struct PortMapping::Worker {
           break;
         case Job::Close:
           mapper.close();
-          {
-            const std::lock_guard lock(mutex);
-            done = true;
-          }
-          finished.notify_all();
+          releases::finished();
           return;
       }
     }
@@ -85,41 +84,44 @@ struct PortMapping::Worker {
   std::uint16_t portNumber = 0;
   std::mutex mutex;
   std::condition_variable wake;
-  std::condition_variable finished;
   std::deque<Job> jobs;
   PortMapping* owner = nullptr;
-  bool done = false;
 };
 
-PortMapping::PortMapping(std::unique_ptr<Gateway> gateway, std::uint16_t port, Timing timing)
-    : worker_(std::make_shared<Worker>(std::move(gateway), port, timing.leaseSeconds)), timing_(timing) {
+QString defaultLeaseFile() {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  if (folder.isEmpty()) return {};
+  return folder + QStringLiteral("/router-leases");
+}
+
+PortMapping::PortMapping(std::unique_ptr<Gateway> gateway, std::uint16_t port, Timing timing, const QString& leaseFile)
+    : worker_(std::make_shared<Worker>(std::move(gateway), port, timing.leaseSeconds, leaseFile.toStdString())),
+      timing_(timing) {
   worker_->portNumber = port;
   worker_->owner = this;
   renewal_.setInterval(timing.renewEveryMs);
   QObject::connect(&renewal_, &QTimer::timeout, this, [this] { worker_->post(Worker::Job::Renew); });
 }
 
+// What was not begun is not begun now; what was mapped is given back by the thread, which is left to
+// finish on its own: the window goes on at once, and the program waits for the thread only as it exits.
 PortMapping::~PortMapping() {
   renewal_.stop();
-  const std::shared_ptr<Worker> worker = worker_;
-  std::unique_lock lock(worker->mutex);
-  worker->owner = nullptr;
   if (!thread_) return;
-  // What was not begun is not begun now; what was mapped is given back.
-  worker->jobs.clear();
-  worker->jobs.push_back(Worker::Job::Close);
-  worker->wake.notify_one();
-  // A router that does not answer keeps the port until its lease ends; the program does not wait for it.
-  worker->finished.wait_for(lock, std::chrono::milliseconds(timing_.mostWaitAtEndMs), [&] { return worker->done; });
-  lock.unlock();
-  if (worker->done)
-    thread_->join();
-  else
-    thread_->detach();
+  releases::started();
+  {
+    const std::lock_guard lock(worker_->mutex);
+    worker_->owner = nullptr;
+    worker_->jobs.clear();
+    worker_->jobs.push_back(Worker::Job::Close);
+  }
+  worker_->wake.notify_one();
+  thread_->detach();
 }
 
 void PortMapping::start() {
   if (thread_) return;
+  releases::waitAtExit(std::chrono::milliseconds(timing_.mostWaitAtEndMs));
   worker_->post(Worker::Job::Open);
   const std::shared_ptr<Worker> worker = worker_;
   thread_ = std::make_unique<std::thread>([worker] { worker->run(); });

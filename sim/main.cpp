@@ -19,7 +19,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vantorra-sim [FILE]\n"
+    "usage: vantorra-sim [FILE]  (plays a script, or standard input, against the game on a virtual clock)\n"
     "       vantorra-sim --soak ROUNDS [--seed S] [--step MS|frame]\n"
     "       vantorra-sim --host PORT SCRIPT [--checksums FILE] [--record FILE] [--no-port-mapping]\n"
     "                    (an online match: asks the router to forward PORT, waits for a guest, plays Player 1)\n"
@@ -111,6 +111,10 @@ int matchCommand(int argc, char** argv) {
 // vantorra-sim --soak ROUNDS: plays the computer against itself, round after round.
 // vantorra-sim --host PORT SCRIPT / --join HOST:PORT SCRIPT: one side of an online match.
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::cout << kUsage;
+    return 0;
+  }
   if (argc >= 2 && std::strcmp(argv[1], "--soak") == 0) return soakCommand(argc, argv);
   if (argc >= 2 && (std::strcmp(argv[1], "--host") == 0 || std::strcmp(argv[1], "--join") == 0))
     return matchCommand(argc, argv);

@@ -5,6 +5,7 @@
 
 #include "script/echo.h"
 #include "script/line_reader.h"
+#include "tape/play.h"
 
 namespace vantorra::sim {
 namespace {
@@ -113,10 +114,17 @@ void Runner::takeStep(stage::VirtualTime step) {
 }
 
 void Runner::click(const std::string& name) {
-  auto& target = object<stage::CommandButton>(name, "button");
-  if (log_.ended) return;  // nothing reaches the game once it has ended
-  if (!target.screen().visible()) throw ScriptError{"the screen of " + echoed(name) + " is hidden"};
-  game_->stage().click(target);
+  stage::Stage& stage = game_->stage();
+  if (log_.ended) {
+    // Nothing reaches the game once it has ended, but a click on no button is still an error.
+    object<stage::CommandButton>(name, "button");
+    return;
+  }
+  switch (tape::click(stage, name)) {
+    case tape::Played::NoSuchButton: throw ScriptError{game::noSuchObject("button", name)};
+    case tape::Played::ScreenHidden: throw ScriptError{"the screen of " + echoed(name) + " is hidden"};
+    default: break;
+  }
 }
 
 void Runner::acknowledge(const script::Acknowledge& acknowledge) {
@@ -129,10 +137,8 @@ void Runner::acknowledge(const script::Acknowledge& acknowledge) {
       return;
     case script::Acknowledge::When::Now: break;
   }
-  stage::Stage& stage = game_->stage();
-  if (!stage.messageWaiting()) throw ScriptError{"no result waits to be acknowledged"};
-  // One result: another announced in the rest of its step waits for the next acknowledge.
-  stage.acknowledge();
+  if (tape::play(game_->stage(), {0, tape::Entry::Kind::Acknowledge}) == tape::Played::NoResultWaits)
+    throw ScriptError{"no result waits to be acknowledged"};
 }
 
 void Runner::expect(const script::Expect& expect) {
@@ -153,11 +159,11 @@ void Runner::execute(const script::Command& command) {
                    for (long long n = c.count; n > 0 && !log_.ended; --n) takeStep(stage::kUnitsPerFrame);
                  },
                  [&](const script::Step& c) { step_ = c.ms ? stage::milliseconds(*c.ms) : stage::kUnitsPerFrame; },
-                 [&](const script::KeyDown& c) { stage.keyDown(c.code); },
-                 [&](const script::KeyUp& c) { stage.keyUp(c.code); },
+                 [&](const script::KeyDown& c) { tape::pressKey(stage, c.code); },
+                 [&](const script::KeyUp& c) { tape::releaseKey(stage, c.code); },
                  [&](const script::Key& c) {
-                   stage.keyDown(c.code);
-                   stage.keyUp(c.code);
+                   tape::pressKey(stage, c.code);
+                   tape::releaseKey(stage, c.code);
                  },
                  [&](const script::Click& c) { click(c.button); },
                  [&](const script::Rnd& c) {

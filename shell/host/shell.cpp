@@ -13,11 +13,12 @@ constexpr stage::Bounds kTitleKeysHint{1500, 4935, 1740, 450};
 }  // namespace
 
 Shell::Shell(bool holdBackReleases, RepeatTiming repeatTiming)
-    : game_(*this),
+    : ownGame_(std::make_unique<game::Game>(*this)),
+      game_(*ownGame_),
       windows_(game_.stage()),
       loop_([this] { frame(); }),
       input_(windows_.fight().keyReceiver(), loop_.clock(), holdBackReleases, repeatTiming, [this] { deliverInput(); }),
-      session_(game_),
+      deck_(game_),
       zoomKeys_([this](ZoomStep step) { stepZoom(step); }),
       windowKeys_([this](WindowKey key, bool repeat) { return windowKey(key, repeat); }) {
   windows_.onClick = [this](stage::CommandButton& button) { click(button); };
@@ -30,14 +31,39 @@ Shell::Shell(bool holdBackReleases, RepeatTiming repeatTiming)
   windows_.title().button(kExitButton)->setToolTip(QStringLiteral("Escape"));
 }
 
-void Shell::start() {
+Shell::Shell(const OnlineOptions& online, bool holdBackReleases, RepeatTiming repeatTiming)
+    : match_(std::make_unique<MatchDriver>(online)),
+      game_(match_->game()),
+      windows_(game_.stage()),
+      loop_([this] { frame(); }),
+      input_(windows_.fight().keyReceiver(), loop_.clock(), holdBackReleases, repeatTiming, [] {}),
+      deck_(game_),
+      zoomKeys_([this](ZoomStep step) { stepZoom(step); }),
+      windowKeys_([this](WindowKey key, bool repeat) { return windowKey(key, repeat); }) {
+  windows_.onClick = [this](stage::CommandButton& button) { click(button); };
+  windows_.onClose = [this] { close(); };
+  windows_.title().setHint(QStringLiteral("Return, Space: FIGHT\nEscape: Exit"), kTitleKeysHint);
+  windows_.title().button(kFightButton)->setToolTip(QStringLiteral("Return or Space"));
+  windows_.title().button(kExitButton)->setToolTip(QStringLiteral("Escape"));
+  match_->attach(windows_, loop_, input_);
+}
+
+Shell::~Shell() = default;
+
+std::optional<MatchOutcome> Shell::start() {
+  if (match_) {
+    if (auto cannot = match_->start()) return cannot;
+    loop_.start();
+    return std::nullopt;
+  }
   game_.launch();
-  session_.roundStarted();
-  session_.playAhead([this] { step(); });
+  deck_.roundStarted();
+  deck_.playAhead([this] { step(); });
   fightWatch_.reset(game_);
   followReplay();
   loop_.start();
   windows_.sync();
+  return std::nullopt;
 }
 
 void Shell::setZoom(int zoom) {
@@ -68,13 +94,13 @@ void Shell::deliverInput() {
   if (!gameListening()) return;
   // A replay plays its own keys only; a paused fight hears none.
   const std::vector<KeyAction> actions = input_.state().take();
-  if (session_.replaying() || paused_) return;
+  if (deck_.replaying() || paused_) return;
   for (const KeyAction& action : actions) {
     if (action.down) {
-      session_.keyDown(action.keyCode);
+      deck_.keyDown(action.keyCode);
       game_.stage().keyDown(action.keyCode, action.shift);
     } else {
-      session_.keyUp(action.keyCode);
+      deck_.keyUp(action.keyCode);
       game_.stage().keyUp(action.keyCode, action.shift);
     }
   }
@@ -83,16 +109,25 @@ void Shell::deliverInput() {
 }
 
 void Shell::click(stage::CommandButton& button) {
-  if (gameListening() && !session_.replaying()) {
+  if (match_) {
+    // The match's session hands it to the game at the frame both machines play it.
+    match_->click(button);
+    return;
+  }
+  if (gameListening() && !deck_.replaying()) {
     // After a replay the game is the players' own again: its titles say no more.
     windows_.setTitleNote({});
-    session_.click(button.name());
+    deck_.click(button.name());
     game_.stage().click(button);
   }
   windows_.sync();
 }
 
 void Shell::setPaused(bool paused) {
+  if (match_) {
+    if (paused) match_->refusePause();
+    return;
+  }
   if (paused == paused_ || (paused && (!windows_.fight().isVisible() || !gameListening()))) return;
   if (paused) {
     // The fighters let go of every key: nothing stays held through a pause.
@@ -148,36 +183,40 @@ void Shell::pressTitleButton(std::string_view name) {
 }
 
 void Shell::followReplay() {
-  if (!session_.replaying()) return;
-  if (!session_.replayOver()) {
-    windows_.setTitleNote(QStringLiteral("replay of round %1").arg(session_.replayedRound()));
+  if (!deck_.replaying()) return;
+  if (!deck_.replayOver()) {
+    windows_.setTitleNote(QStringLiteral("replay of round %1").arg(deck_.replayedRound()));
     return;
   }
   windows_.setTitleNote(QStringLiteral("Replay ended"));
   // Once the result is closed and the title screen shows, FIGHT plays on and Exit quits.
-  if (gameListening() && !game_.stage().fight().visible()) session_.endReplay();
+  if (gameListening() && !game_.stage().fight().visible()) deck_.endReplay();
 }
 
 void Shell::step() {
   game_.stage().advance(stage::kUnitsPerFrame);
+  listen();
+  deck_.stepped();
+  if (game_.stage().messageWaiting() && !deck_.resultsWaitForRecording()) resultWaits();
+}
+
+void Shell::listen() {
   // The rounds a replay plays at once are not heard; without a sound device nothing is listened for.
   if (speaker_ && speaker_->open()) {
     const std::vector<Cue> cues = fightWatch_.step(game_);
-    if (!session_.playingAhead()) {
+    if (!deck_.playingAhead()) {
       for (Cue cue : cues) speaker_->play(cue);
     }
   }
-  session_.stepped();
-  if (game_.stage().messageWaiting() && !session_.resultsWaitForRecording()) resultWaits();
 }
 
 void Shell::replayFrames() {
   for (int steps = loop_.stepsDue(); steps > 0 && !game_.stage().ended(); --steps) {
-    session_.playDueInput();
-    if (session_.replayOver()) break;
+    deck_.playDueInput();
+    if (deck_.replayOver()) break;
     step();
   }
-  session_.playDueInput();
+  deck_.playDueInput();
   showRecordedResult();
 }
 
@@ -196,9 +235,9 @@ void Shell::showRecordedResult() {
 void Shell::resultWaits() {
   // The round's recording ends with the step that decided it, and is kept
   // before the box opens: closing or killing the game then loses nothing.
-  session_.saveRound(game_.stage().clock().heldStepEnd());
+  deck_.saveRound(game_.stage().clock().heldStepEnd());
   // The rounds a replay plays at once go on without their boxes.
-  if (session_.playingAhead()) {
+  if (deck_.playingAhead()) {
     acknowledge();
     return;
   }
@@ -215,9 +254,9 @@ void Shell::acknowledge() {
     return;
   }
   // The few frames while the box showed polled the keys seldom: repeats that fell due since are dropped, as before.
-  if (!session_.playingAhead()) input_.poll();
+  if (!deck_.playingAhead()) input_.poll();
   input_.state().resume();
-  if (session_.playingAhead()) return;
+  if (deck_.playingAhead()) return;
   // The round goes on from where it stood, not racing to catch up, and hears the keys kept meanwhile.
   loop_.setWaiting(false);
   loop_.standStill();
@@ -227,30 +266,45 @@ void Shell::acknowledge() {
 
 void Shell::frame() {
   input_.poll();
+  if (match_) {
+    // The session launches the game as the handshake ends: the fight is listened to from there.
+    if (!matchHeard_ && match_->session().state() != online::State::Synchronising) {
+      matchHeard_ = true;
+      fightWatch_.reset(game_);
+    }
+    match_->frame([this] { listen(); });
+    if (speaker_) speaker_->restWhenSilent();
+    return;
+  }
   followReplay();
-  if (session_.resultsWaitForRecording() && !paused_) {
+  if (deck_.resultsWaitForRecording() && !paused_) {
     replayFrames();
   } else if (paused_ || !gameListening()) {
     loop_.standStill();
   } else {
     for (int steps = loop_.stepsDue(); steps > 0 && !game_.stage().ended() && gameListening(); --steps) {
-      if (session_.replaying()) {
-        session_.playDueInput();
+      if (deck_.replaying()) {
+        deck_.playDueInput();
         // A replay that ends mid-round leaves the game where it ended.
-        if (session_.replayOver()) break;
+        if (deck_.replayOver()) break;
       }
       step();
     }
-    if (gameListening()) session_.playDueInput();
+    if (gameListening()) deck_.playDueInput();
     followReplay();
   }
   windows_.sync();
   if (speaker_) speaker_->restWhenSilent();
 }
 
-void Shell::announced(const std::string& text) { session_.resultAnnounced(text); }
+void Shell::announced(const std::string& text) { deck_.resultAnnounced(text); }
 
 void Shell::close() {
+  if (match_) {
+    if (moveList_) moveList_->hide();
+    match_->close();
+    return;
+  }
   game_.stage().end();
   endProgram();
 }
@@ -258,7 +312,7 @@ void Shell::close() {
 void Shell::endProgram() {
   if (ended_) return;
   ended_ = true;
-  session_.programEnded();
+  deck_.programEnded();
   loop_.stop();
   windows_.close();
   if (moveList_) moveList_->hide();

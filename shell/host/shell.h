@@ -6,10 +6,11 @@
 
 #include "game/game.h"
 #include "shell/host/host_loop.h"
+#include "shell/host/match_driver.h"
 #include "shell/input/input_path.h"
 #include "shell/input/window_keys.h"
 #include "shell/input/zoom_keys.h"
-#include "shell/session/session.h"
+#include "shell/session/tape_deck.h"
 #include "shell/sound/fight_watch.h"
 #include "shell/sound/speaker.h"
 #include "shell/view/game_windows.h"
@@ -19,23 +20,31 @@
 namespace vantorra::shell {
 
 // The game in real windows: it joins the game, its windows, the input path,
-// the session and the host loop, whose real clock drives the game's virtual
-// one in fixed 1/60 s steps.
+// the tape deck and the host loop, whose real clock drives the game's virtual
+// one in fixed 1/60 s steps. A local game and a replay are driven here; a
+// match is driven by its MatchDriver, whose session holds the game. The
+// window's keys, the zoom, the sound and the move list serve all three.
 class Shell : public stage::Platform {
  public:
   // holdBackReleases: whether key releases may be halves of auto-repeat pairs
   // (false where the window system reports repeats as presses alone);
   // repeatTiming: how every held key repeats.
   explicit Shell(bool holdBackReleases = true, RepeatTiming repeatTiming = {});
+  // A match against another machine.
+  Shell(const OnlineOptions& online, bool holdBackReleases, RepeatTiming repeatTiming);
+  ~Shell() override;
 
-  // Launches the game: the fight screen loads, opens and its round runs.
-  void start();
+  // Launches the game: the fight screen loads, opens and its round runs. A
+  // match starts waiting or joining instead: its outcome at once when it cannot.
+  std::optional<MatchOutcome> start();
+  // The match played, or null in a local game or a replay.
+  MatchDriver* match() const { return match_.get(); }
 
   game::Game& game() { return game_; }
   ScreenWindow& fightWindow() { return windows_.fight(); }
   ScreenWindow& titleWindow() { return windows_.title(); }
   GameWindows& windows() { return windows_; }
-  Session& session() { return session_; }
+  TapeDeck& deck() { return deck_; }
 
   // Both screens drawn the given whole number of times larger (1 to 4). The
   // virtual clock takes no steps for the time the windows took to resize.
@@ -46,12 +55,12 @@ class Shell : public stage::Platform {
   // Told when Ctrl+Plus asks for a zoom too large for the display: the zoom stays.
   std::function<void(int wanted)> onZoomRefused;
   // Every round from now on is kept in the folder, from launch to its result.
-  void recordInto(const QString& folder) { session_.recordInto(folder); }
+  void recordInto(const QString& folder) { deck_.recordInto(folder); }
   // At every result the state is written to the file, as the runner's dump prints it.
-  void dumpAtResult(const QString& file) { session_.dumpAtResult(file); }
+  void dumpAtResult(const QString& file) { deck_.dumpAtResult(file); }
   // Shows a recording instead of a game: keys and clicks do not reach the game.
   // Call before start; the rounds before the recorded one are played at once.
-  void replay(ReplayScript script) { session_.replay(std::move(script)); }
+  void replay(ReplayScript script) { deck_.replay(std::move(script)); }
 
   // Game controllers play beside the keyboard, through the same input state.
   void usePads(std::unique_ptr<GamePads> pads) { input_.usePads(std::move(pads)); }
@@ -83,6 +92,8 @@ class Shell : public stage::Platform {
  private:
   void frame();
   void step();
+  // The fight's sounds of the step just played.
+  void listen();
   // A recording whose results wait for its acknowledge lines plays on while one shows, as the match did.
   void replayFrames();
   // Its result box opens and closes with the result; OK only closes the box.
@@ -102,11 +113,13 @@ class Shell : public stage::Platform {
   // A replay's windows say so, and once it has ended the game is the players'.
   void followReplay();
 
-  game::Game game_;
+  std::unique_ptr<MatchDriver> match_;
+  std::unique_ptr<game::Game> ownGame_;  // a local game's or a replay's; a match's is its session's
+  game::Game& game_;
   GameWindows windows_;
   HostLoop loop_;
   InputPath input_;
-  Session session_;
+  TapeDeck deck_;
   ZoomKeys zoomKeys_;
   WindowKeys windowKeys_;
   FightWatch fightWatch_;
@@ -115,6 +128,7 @@ class Shell : public stage::Platform {
   bool recordedResultShown_ = false;
   bool ended_ = false;
   bool paused_ = false;
+  bool matchHeard_ = false;  // the match's game is launched and listened to
 };
 
 }  // namespace vantorra::shell

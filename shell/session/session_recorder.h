@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "stage/clock.h"
+#include "tape/tape.h"
 
 namespace vantorra::shell {
 
@@ -26,13 +27,13 @@ class SessionRecorder {
   std::string script(stage::VirtualTime end) const;
 
  private:
-  struct Entry {
+  struct Kept {
     stage::VirtualTime at;
-    std::string line;
+    tape::Entry entry;
+    std::string note;  // a comment instead of the entry
   };
-  void add(stage::VirtualTime at, std::string line);
 
-  std::vector<Entry> entries_;
+  std::vector<Kept> kept_;
   int rounds_ = 0;
 };
 

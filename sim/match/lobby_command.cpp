@@ -13,7 +13,7 @@ namespace vantorra::sim {
 int lobbyCommand(int argc, char** argv, const char* usage, std::ostream& out, std::ostream& err) {
   auto fail = [&](const std::string& message) {
     err << "vantorra-sim: " << message << '\n' << usage;
-    return kMatchBadScript;
+    return 2;  // a command line refused, as every door of the runner does
   };
   MatchOptions options;
   if (argc < 5) return fail("--lobby takes ws://HOST:PORT, then --host-room SCRIPT or --join-room CODE SCRIPT");

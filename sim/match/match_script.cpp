@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "script/command.h"
 #include "script/echo.h"
-#include "script/line_reader.h"
+#include "tape/reader.h"
 
 namespace vantorra::sim {
 
@@ -17,51 +16,33 @@ online::Input MatchScript::inputAt(long long frame) const {
 }
 
 std::variant<MatchScript, std::string> readMatchScript(std::istream& in) {
+  auto read = tape::readTape(in, tape::Door::Match, [](std::string_view button) -> std::optional<std::string> {
+    if (online::buttonNamed(button)) return std::nullopt;
+    return "no button " + script::echoed(button) + " can be clicked in an online match";
+  });
+  if (auto* refused = std::get_if<std::string>(&read)) return std::move(*refused);
+  const tape::Tape& tape = std::get<tape::Tape>(read);
   MatchScript script;
   online::Input gathered;
-  // Passes time: the gathered input goes with the first of the frames.
-  auto pass = [&](long long frames) {
-    if (frames <= 0) return;
-    script.runs_.push_back({script.frames_, gathered, frames});
-    script.frames_ += frames;
+  // Passes time to frame: the gathered input goes with the first of the frames.
+  auto passTo = [&](long long frame) {
+    if (frame <= script.frames_) return;
+    script.runs_.push_back({script.frames_, gathered, frame - script.frames_});
+    script.frames_ = frame;
     gathered = {};
   };
-  script::LineReader reader(in);
-  while (const std::optional<script::Line> line = reader.next()) {
-    auto parsed = script::parse(line->text);
-    if (const auto* malformed = std::get_if<script::Malformed>(&parsed))
-      return script::atLine(line->number, malformed->message);
-    const script::Command& command = std::get<script::Command>(parsed);
-    std::string refusal;
-    std::visit(script::Overloaded{
-                   [](const script::Blank&) {},
-                   [&](const script::KeyDown& c) { gathered.keyDown(c.code); },
-                   [&](const script::KeyUp& c) { gathered.keyUp(c.code); },
-                   [&](const script::Key& c) {
-                     gathered.keyDown(c.code);
-                     gathered.keyUp(c.code);
-                   },
-                   [&](const script::Click& c) {
-                     if (const auto button = online::buttonNamed(c.button))
-                       gathered.click(*button);
-                     else
-                       refusal = "no button " + script::echoed(c.button) + " can be clicked in an online match";
-                   },
-                   [&](const script::Frames& c) { pass(c.count); },
-                   // A wait passes the frames it covers, a part of a frame counting as a whole one.
-                   [&](const script::Wait& c) { pass((c.ms * 60 + 999) / 1000); },
-                   // Every frame of a match is a window frame.
-                   [](const script::Step&) {},
-                   [&](const auto&) {
-                     refusal = std::string(script::wordOf(command)) +
-                               " plays no part in an online match: both games are fed nothing but inputs";
-                   },
-               },
-               command);
-    if (!refusal.empty()) return script::atLine(line->number, refusal);
+  for (const tape::Entry& entry : tape.entries) {
+    passTo(entry.frame);
+    switch (entry.kind) {
+      case tape::Entry::Kind::KeyDown: gathered.keyDown(entry.keyCode); break;
+      case tape::Entry::Kind::KeyUp: gathered.keyUp(entry.keyCode); break;
+      case tape::Entry::Kind::Click: gathered.click(*online::buttonNamed(entry.button)); break;
+      default: break;
+    }
   }
+  passTo(tape.endFrame);
   // Keys pressed after the last wait go with one more frame.
-  if (!gathered.empty() || gathered.dropped > 0) pass(1);
+  if (!gathered.empty() || gathered.dropped > 0) passTo(script.frames_ + 1);
   return script;
 }
 

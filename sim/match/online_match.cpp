@@ -13,15 +13,12 @@
 #include <optional>
 #include <variant>
 
+#include "match/match.h"
+#include "net/lobby_transport.h"
 #include "net/stop_signals.h"
 #include "net/udp_transport.h"
-#include "net/version.h"
-#include "online/match_recording.h"
-#include "online/session.h"
-#include "portmap/port_mapping.h"
-#include "portmap/upnp_gateway.h"
+#include "online/protocol.h"
 #include "script/script_file.h"
-#include "sim/match/lobby_path.h"
 #include "sim/match/match_counters.h"
 #include "sim/match/match_script.h"
 
@@ -32,7 +29,6 @@ constexpr std::int64_t kNsPerFrame = 1'000'000'000 / 60;
 constexpr std::int64_t kNsPerSecond = 1'000'000'000;
 // After a stall the frames owed are dropped past this many, not raced through.
 constexpr std::int64_t kMostFramesAtOnce = 4;
-constexpr int kJoinGivesUpMs = 10'000;
 // How long a side that printed its confirmed frame stays, so its acknowledgements reach the other.
 constexpr std::int64_t kLingerMs = 1'000;
 
@@ -42,45 +38,70 @@ std::string hex(std::uint64_t value) {
   return text;
 }
 
-// One side of the match: the script's inputs at 60 frames a second until
-// both sides confirmed its last frame, or the match ends otherwise.
-class Match {
+match::Settings settingsFor(const MatchOptions& options, std::int64_t recordBefore) {
+  match::Settings settings;
+  settings.hosting = options.hosting;
+  settings.port = options.port;
+  settings.destination = options.destination;
+  settings.inputDelay = options.inputDelay;
+  settings.portMapping = options.portMapping;
+  settings.recordBefore = recordBefore;
+  return settings;
+}
+
+// The way to the other machine: through the lobby, saying the room's code and
+// the path chosen as they come; or UDP, straight to the host's address.
+std::unique_ptr<net::Transport> transportFor(const MatchOptions& options, std::ostream& out, std::ostream& err) {
+  if (!options.lobbyUrl.empty()) {
+    auto lobby = std::make_unique<net::LobbyTransport>(QUrl(QString::fromStdString(options.lobbyUrl)), options.hosting,
+                                                       QString::fromStdString(options.roomCode));
+    lobby->onRoom = [&out](const std::string& code) { out << "room " << code << std::endl; };
+    lobby->onPath = [&out, &err](bool relayed, const std::string& how) {
+      out << "path " << (relayed ? "relayed" : "direct") << std::endl;
+      err << "vantorra-sim: path " << how << std::endl;
+    };
+    lobby->onNotice = [&err](const std::string& line) { err << "vantorra-sim: " << line << std::endl; };
+    return lobby;
+  }
+  // One byte past the largest packet: a larger datagram is cut, and refused as malformed all the same.
+  constexpr std::size_t readSize = online::kLargestPacket + 1;
+  if (options.hosting) return std::make_unique<net::UdpTransport>(options.port, readSize);
+  return std::make_unique<net::UdpTransport>(options.destination, readSize);
+}
+
+// The runner's side of the match: the script's inputs at 60 frames a second
+// until both sides confirmed its last frame, or the match ends otherwise.
+class ScriptedSide {
  public:
-  Match(const MatchOptions& options, const MatchScript& script, std::ostream* checksums, std::ofstream* record,
-        std::ostream& out, std::ostream& err)
-      : options_(options), script_(script), checksums_(checksums), record_(record), out_(out), err_(err) {
-    // The game at the start of this frame holds every input of the script.
-    target_ = script.frames() + options.inputDelay;
+  ScriptedSide(const MatchOptions& options, const MatchScript& script, std::ostream* checksums, std::ofstream* record,
+               std::ostream& out, std::ostream& err)
+      : options_(options),
+        script_(script),
+        checksums_(checksums),
+        record_(record),
+        out_(out),
+        err_(err),
+        // The game at the start of this frame holds every input of the script.
+        target_(script.frames() + options.inputDelay),
+        match_(settingsFor(options, target_), transportFor(options, out, err)) {
     clock_.start();
     ticker_.setTimerType(Qt::PreciseTimer);
     ticker_.setSingleShot(true);
     QObject::connect(&ticker_, &QTimer::timeout, [this] { tick(); });
-    QObject::connect(&transport_, &net::UdpTransport::failed,
-                     [this](const QString& message) { finish(kMatchPeerLost, message.toStdString()); });
+    // Through the lobby no router is asked for a port.
+    if (options.lobbyUrl.empty()) match_.onRouter = [this](const std::string& line) { out_ << line << std::endl; };
+    match_.onRouterTrouble = [this](const std::string& line) { err_ << "vantorra-sim: " << line << '\n'; };
+    match_.onEnded = [this](const match::Ending& ending) { ended(ending); };
   }
 
   // Starts the match; the event loop then plays it. A status at once if it cannot start.
   std::optional<int> start() {
-    if (!options_.lobbyUrl.empty()) {
-      lobby_ = std::make_unique<LobbyPath>(QUrl(QString::fromStdString(options_.lobbyUrl)), options_.hosting,
-                                           QString::fromStdString(options_.roomCode), out_, err_);
-      lobby_->start([this] { startSession(); }, [this](const std::string& why) { finish(kMatchPeerLost, why); });
-    } else if (options_.hosting) {
-      if (const auto why = transport_.listen(options_.port)) {
-        err_ << "vantorra-sim: " << *why << '\n';
-        return kMatchPeerLost;
-      }
-      err_ << "vantorra-sim: waiting for a player on port " << options_.port << '\n';
-      startSession();
-      mapPort();
-    } else {
-      QObject::connect(&transport_, &net::UdpTransport::resolved, [this] { startSession(); });
-      transport_.join(options_.destination);
-      QTimer::singleShot(kJoinGivesUpMs, Qt::PreciseTimer, &transport_, [this] {
-        if (!session_ || session_->state() == online::State::Synchronising)
-          finish(kMatchPeerLost, "no answer from " + transport_.peerText().toStdString() + " within 10 s");
-      });
+    if (const auto cannot = match_.start()) {
+      err_ << "vantorra-sim: " << cannot->message << '\n';
+      return cannot->exitStatus();
     }
+    if (options_.hosting && options_.lobbyUrl.empty())
+      err_ << "vantorra-sim: waiting for a player on port " << options_.port << '\n';
     schedule();
     return std::nullopt;
   }
@@ -88,41 +109,9 @@ class Match {
   int status() const { return status_; }
 
   // SIGTERM or Ctrl+C: the other side hears goodbye, and the router gets its port back.
-  void stop() {
-    if (session_ && session_->state() != online::State::Ended) session_->leave();
-    finish(kMatchStopped, "stopped by a signal");
-  }
+  void stop() { match_.stop(); }
 
  private:
-  // Asks the router to forward the host's port, and says in one line what it got.
-  void mapPort() {
-    if (!options_.portMapping) {
-      out_ << portmap::describe({portmap::Outcome::Kind::Off, options_.port}) << std::endl;
-      return;
-    }
-    mapping_ = std::make_unique<portmap::PortMapping>(std::make_unique<portmap::UpnpGateway>(), options_.port);
-    QObject::connect(mapping_.get(), &portmap::PortMapping::settled,
-                     [this](const portmap::Outcome& outcome) { out_ << portmap::describe(outcome) << std::endl; });
-    QObject::connect(mapping_.get(), &portmap::PortMapping::renewalFailed,
-                     [this](const QString& line) { err_ << "vantorra-sim: " << line.toStdString() << '\n'; });
-    mapping_->start();
-  }
-
-  void startSession() {
-    online::Settings settings;
-    settings.role = options_.hosting ? online::Role::Host : online::Role::Guest;
-    settings.nonce = net::randomNonce();
-    settings.gameVersion = net::gameVersion();
-    settings.inputDelay = options_.inputDelay;
-    if (lobby_) {
-      session_ = std::make_unique<online::Session>(settings, *lobby_);
-      lobby_->attach(*session_);
-      return;
-    }
-    session_ = std::make_unique<online::Session>(settings, transport_);
-    transport_.attach(*session_);
-  }
-
   void schedule() {
     const std::int64_t next = startNs_ + (framesDone_ + 1) * kNsPerFrame;
     const std::int64_t waitMs = std::max<std::int64_t>(0, (next - clock_.nsecsElapsed()) / 1'000'000);
@@ -131,7 +120,7 @@ class Match {
 
   void tick() {
     if (status_ >= 0) return;
-    if (!session_ || session_->state() == online::State::Synchronising) {
+    if (!match_.started()) {
       // Frames count from the end of the handshake.
       startNs_ = clock_.nsecsElapsed();
       framesDone_ = 0;
@@ -154,8 +143,7 @@ class Match {
   }
 
   void playFrame() {
-    online::Session& session = *session_;
-    if (session.state() == online::State::Ended) return ended();
+    online::Session& session = match_.session();
     // While this side waits, the session keeps what it was given for the next frame that plays: the
     // script's next frame waits too, so each frame of the script is one frame of the game.
     online::Input input;
@@ -163,35 +151,26 @@ class Match {
     // The runner's player acknowledges a result at once, once.
     input.acknowledged =
         session.game().stage().messageWaiting() && !session.waitingForPeerAcknowledgement() && !inputHeld_;
-    session.frame(input);
+    match_.frame(input);
+    if (status_ >= 0) return;
     inputHeld_ = session.waitingForPeer();
     if (!inputHeld_) ++scriptFrame_;
-    if (session.state() == online::State::Ended) return ended();
-    record();
     writeChecksums(session);
     if (!targetChecksum_ && session.confirmedFrame() >= target_) targetChecksum_ = session.checksumAt(target_);
     if (targetChecksum_ && !lingerSinceMs_ && session.confirmedByBoth() >= target_) {
       printConfirmed();
-      lingerSinceMs_ = transport_.nowMs();
+      lingerSinceMs_ = match_.nowMs();
     }
-    if (lingerSinceMs_ && transport_.nowMs() - *lingerSinceMs_ >= kLingerMs) {
-      session.leave();
-      finish(kMatchConfirmed, "");
-    }
-  }
-
-  // The recording stops at the frame this side prints: both games stand there alike. Without one
-  // the confirmed inputs the session hands over are let go.
-  void record() {
-    for (const online::ConfirmedFrame& confirmed : session_->takeConfirmed()) {
-      if (record_ != nullptr && confirmed.frame < target_) recording_.add(confirmed);
+    if (lingerSinceMs_ && match_.nowMs() - *lingerSinceMs_ >= kLingerMs) {
+      match_.leave();
+      match_.end({match::Outcome::Played, online::EndReason::LocalExit, ""});
     }
   }
 
+  // The recording stops at the frame this side prints: both games stand there alike.
   void writeRecording() {
     if (record_ == nullptr || !running_) return;
-    record();
-    *record_ << recording_.script() << std::flush;
+    *record_ << match_.recording().script() << std::flush;
     if (!*record_) err_ << "vantorra-sim: cannot write the recording to " << options_.recordPath << '\n';
   }
 
@@ -208,49 +187,36 @@ class Match {
 
   void printConfirmed() { out_ << "confirmed " << target_ << " checksum " << hex(*targetChecksum_) << std::endl; }
 
-  void ended() {
-    const online::Session& session = *session_;
-    const online::EndReason reason = session.endReason();
-    const std::string why(online::describe(reason));
-    switch (reason) {
-      case online::EndReason::Desync: {
-        std::string detail = why;
-        if (const auto& report = session.desync()) {
-          detail += " (frame " + std::to_string(report->firstDifferingFrame) + ": here " + hex(report->localChecksum) +
-                    ", there " + hex(report->remoteChecksum) + ")";
-        }
-        return finish(kMatchDesync, detail);
+  // How the runner reads the match's ending: the other side leaving once both confirmed the script's
+  // last frame makes the match whole; a desync tells where the games parted.
+  void ended(match::Ending ending) {
+    const online::Session& session = match_.session();
+    if (ending.reason == online::EndReason::Desync) {
+      if (const auto& report = session.desync()) {
+        ending.message += " (frame " + std::to_string(report->firstDifferingFrame) + ": here " +
+                          hex(report->localChecksum) + ", there " + hex(report->remoteChecksum) + ")";
       }
-      case online::EndReason::LocalExit: return finish(kMatchConfirmed, why);
-      case online::EndReason::PeerExit:
-        // The other side leaves once both confirmed its last frame: when that is ours too, the match is whole.
-        if (targetChecksum_) {
-          if (!lingerSinceMs_) printConfirmed();
-          return finish(kMatchConfirmed, "");
-        }
-        return finish(kMatchPeerLost, why);
-      default: return finish(kMatchPeerLost, why);
     }
+    if (ending.reason == online::EndReason::PeerExit && targetChecksum_) {
+      if (!lingerSinceMs_) printConfirmed();
+      ending = {match::Outcome::Played, ending.reason, ""};
+    }
+    finish(ending);
   }
 
-  void finish(int status, const std::string& message) {
+  void finish(const match::Ending& ending) {
     if (status_ >= 0) return;
-    status_ = status;
-    if (!message.empty()) err_ << "vantorra-sim: " << message << '\n';
-    if (session_) {
-      const double seconds = running_ ? double(clock_.nsecsElapsed() - runningSinceNs_) / kNsPerSecond : 0.0;
-      err_ << countersLine({session_->counters(), session_->currentFrame(), seconds,
-                            transport_.counters().droppedForeign, session_->quality().roundTripMs})
-           << '\n';
-    }
+    status_ = ending.exitStatus();
+    if (!ending.message.empty()) err_ << "vantorra-sim: " << ending.message << '\n';
+    const online::Session& session = match_.session();
+    const double seconds = running_ ? double(clock_.nsecsElapsed() - runningSinceNs_) / kNsPerSecond : 0.0;
+    err_ << countersLine({session.counters(), session.currentFrame(), seconds, match_.droppedForeign(),
+                          session.quality().roundTripMs})
+         << '\n';
     if (checksums_) checksums_->flush();
     writeRecording();
-    transport_.detach();
-    if (lobby_) lobby_->detach();
     ticker_.stop();
-    // The match is over: its port goes back to the router.
-    mapping_.reset();
-    QCoreApplication::exit(status);
+    QCoreApplication::exit(status_);
   }
 
   const MatchOptions& options_;
@@ -258,13 +224,10 @@ class Match {
   std::ostream* checksums_;
   std::int64_t checksumsWritten_ = 0;
   std::ofstream* record_;
-  online::MatchRecording recording_;
   std::ostream& out_;
   std::ostream& err_;
-  net::UdpTransport transport_;
-  std::unique_ptr<LobbyPath> lobby_;  // a path found through the lobby, in place of the UDP transport
-  std::unique_ptr<online::Session> session_;
-  std::unique_ptr<portmap::PortMapping> mapping_;
+  std::int64_t target_ = 0;
+  match::Match match_;
   QElapsedTimer clock_;
   QTimer ticker_;
   std::int64_t startNs_ = 0;
@@ -273,7 +236,6 @@ class Match {
   std::int64_t runningSinceNs_ = 0;
   long long scriptFrame_ = 0;
   bool inputHeld_ = false;
-  std::int64_t target_ = 0;
   std::optional<std::uint64_t> targetChecksum_;
   std::optional<std::int64_t> lingerSinceMs_;
   int status_ = -1;
@@ -286,12 +248,12 @@ int playOnline(int argc, char** argv, const MatchOptions& options, std::ostream&
   std::ifstream file;
   if (const auto why = script::openScriptFile(options.scriptPath, file)) {
     err << script::cannotRead(options.scriptPath, *why) << '\n';
-    return kMatchBadScript;
+    return match::exitStatus(match::Outcome::Refused);
   }
   auto read = readMatchScript(file);
   if (const auto* error = std::get_if<std::string>(&read)) {
     err << options.scriptPath << ": " << *error << '\n';
-    return kMatchBadScript;
+    return match::exitStatus(match::Outcome::Refused);
   }
   const MatchScript script = std::get<MatchScript>(std::move(read));
   std::ofstream checksums;
@@ -300,7 +262,7 @@ int playOnline(int argc, char** argv, const MatchOptions& options, std::ostream&
     if (!checksums) {
       err << "vantorra-sim: cannot write the checksums to " << options.checksumsPath << ": " << std::strerror(errno)
           << '\n';
-      return kMatchBadScript;
+      return match::exitStatus(match::Outcome::Refused);
     }
   }
 
@@ -313,17 +275,17 @@ int playOnline(int argc, char** argv, const MatchOptions& options, std::ostream&
           << '\n';
       // A refused command line leaves no file behind.
       if (checksums.is_open()) std::remove(options.checksumsPath.c_str());
-      return kMatchBadScript;
+      return match::exitStatus(match::Outcome::Refused);
     }
   }
 
   QCoreApplication app(argc, argv);
-  Match match(options, script, checksums.is_open() ? &checksums : nullptr, record.is_open() ? &record : nullptr, out,
-              err);
-  if (const auto status = match.start()) return *status;
-  const net::StopSignals stopSignals([&match] { match.stop(); });
+  ScriptedSide side(options, script, checksums.is_open() ? &checksums : nullptr, record.is_open() ? &record : nullptr,
+                    out, err);
+  if (const auto status = side.start()) return *status;
+  const net::StopSignals stopSignals([&side] { side.stop(); });
   QCoreApplication::exec();
-  return match.status();
+  return side.status();
 }
 
 }  // namespace vantorra::sim

@@ -23,13 +23,6 @@ struct MatchOptions {
   std::string roomCode;
 };
 
-// Exit statuses of a match.
-inline constexpr int kMatchConfirmed = 0;  // both sides confirmed the script's last frame
-inline constexpr int kMatchBadScript = 2;  // or a checksum file that cannot be written
-inline constexpr int kMatchDesync = 3;
-inline constexpr int kMatchPeerLost = 4;  // unreachable, refused, silent, gone, full or of another version
-inline constexpr int kMatchStopped = 5;   // SIGTERM or SIGINT ended it
-
 // Plays the script as the local player, one frame every 1/60 s of real time,
 // through the session and a UDP transport, in a Qt event loop of its own.
 // Prints "confirmed FRAME checksum HEX" for the script's last frame once
@@ -41,6 +34,8 @@ inline constexpr int kMatchStopped = 5;   // SIGTERM or SIGINT ended it
 // confirmed). A host prints first what the router said of its port, in one line.
 // Through a lobby, the host prints "room CODE" first, and both sides print
 // "path direct" or "path relayed" once ICE chose how the datagrams go.
+// The exit status is the match's (match/ending.h); a script or a file that
+// cannot be read or written is refused before anything goes on the network.
 int playOnline(int argc, char** argv, const MatchOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace vantorra::sim

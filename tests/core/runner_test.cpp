@@ -601,5 +601,22 @@ TEST(RunnerProgram, ReadsStandardInputAndPassesTheStatusOn) {
   for (const char* name : {"stdin.sim", "stdin.err", "usage.err"}) std::remove(scratch(name).c_str());
 }
 
+// --help (or -h) prints every way to run the runner on standard output and
+// succeeds; anything else after it is still a command line to refuse.
+TEST(RunnerProgram, HelpPrintsTheUsageOfEveryCommand) {
+  for (const char* option : {"--help", "-h"}) {
+    SCOPED_TRACE(option);
+    EXPECT_EQ(runSim(std::string(option) + " >" + scratch("help.out"), scratch("help.err")), 0);
+    const std::string usage = readFile(scratch("help.out"));
+    for (const char* part : {"usage: vantorra-sim [FILE]", "--soak ROUNDS", "--host PORT SCRIPT", "--join HOST:PORT",
+                             "--record FILE", "--checksums FILE", "--no-port-mapping"}) {
+      EXPECT_NE(usage.find(part), std::string::npos) << part;
+    }
+    EXPECT_EQ(readFile(scratch("help.err")), "");
+  }
+  EXPECT_EQ(runSim("--help extra >/dev/null", scratch("help.err")), 2);
+  for (const char* name : {"help.out", "help.err"}) std::remove(scratch(name).c_str());
+}
+
 }  // namespace
 }  // namespace vantorra::testing

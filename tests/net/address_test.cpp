@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 namespace vantorra::net {
 namespace {
 
@@ -42,7 +45,14 @@ INSTANTIATE_TEST_SUITE_P(Table, DestinationTest,
                                          DestinationCase{"192.0.2.1:", true, nullptr, 0},
                                          DestinationCase{":7500", true, nullptr, 0},
                                          DestinationCase{"", false, nullptr, 0},
-                                         DestinationCase{"a b:7500", true, nullptr, 0}));
+                                         DestinationCase{"a b:7500", true, nullptr, 0}),
+                         // The text as typed, each character that is no letter or digit an underscore.
+                         [](const testing::TestParamInfo<DestinationCase>& c) {
+                           std::string name = "Text_";
+                           for (const char* p = c.param.text; *p != '\0'; ++p)
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return name + (c.param.portRequired ? "_PortRequired" : "_PortOptional");
+                         });
 
 TEST(PortTest, TakesOneToAll16Bits) {
   EXPECT_EQ(parsePort("1"), 1);

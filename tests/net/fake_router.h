@@ -21,6 +21,7 @@ struct FakeRouter {
     std::string client;
     std::string description;
     int leaseSeconds = 0;
+    std::uint16_t clientPort = 0;  // 0: the port it came in on
     bool operator==(const Forward&) const = default;
   };
 
@@ -35,7 +36,7 @@ struct FakeRouter {
   std::map<std::uint16_t, Forward> table;
   std::vector<std::string> requests;
 
-  // While closed, looking for the router waits (at most 10 s, which the test then sees).
+  // While closed, looking for the router and removing a mapping wait (at most 10 s, which the test then sees).
   bool gateOpen = true;
   bool gateTimedOut = false;
   std::condition_variable gate;
@@ -76,7 +77,8 @@ class FakeGateway : public Gateway {
     router_->requests.push_back("entry " + std::to_string(port));
     const auto it = router_->table.find(port);
     if (it == router_->table.end()) return {kNoSuchEntry, "NoSuchEntryInArray"};
-    found = {it->second.client, port, it->second.description};
+    const std::uint16_t clientPort = it->second.clientPort ? it->second.clientPort : port;
+    found = {it->second.client, clientPort, it->second.description};
     return {};
   }
   Answer add(std::uint16_t port, const std::string& client, const std::string& description, int leaseSeconds) override {
@@ -92,8 +94,10 @@ class FakeGateway : public Gateway {
     return {};
   }
   Answer remove(std::uint16_t port) override {
-    const std::lock_guard lock(router_->mutex);
+    std::unique_lock lock(router_->mutex);
     router_->requests.push_back("remove " + std::to_string(port));
+    if (!router_->gate.wait_for(lock, std::chrono::seconds(10), [this] { return router_->gateOpen; }))
+      router_->gateTimedOut = true;
     if (router_->table.erase(port) == 0) return {kNoSuchEntry, "NoSuchEntryInArray"};
     return {};
   }

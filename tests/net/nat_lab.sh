@@ -329,8 +329,9 @@ refusal_case() {
     ip netns exec "$tag-$name-2" timeout 20 "$sim" --lobby "$url" --join-room ZZZZZZ "$work/$name.sim" \
       >"$work/$name.out" 2>"$work/$name.err" || status=$?
     took=$(((${EPOCHREALTIME/./} - started) / 1000))
-    echo "$name: $url: status $status after $took ms (loading the program took $loading ms): $(cat "$work/$name.err")"
-    [[ $status -eq 4 && $((took - loading)) -le 5000 && $(wc -l <"$work/$name.err") -eq 1 ]] &&
+    echo "$name: $url: status $status after $took ms (loading the program took $loading ms): $(head -1 "$work/$name.err")"
+    # One line says why; the session's counters follow, as after every match.
+    [[ $status -eq 4 && $((took - loading)) -le 5000 && $(grep -vc '^online: ' "$work/$name.err") -eq 1 ]] &&
       grep -q "$said" "$work/$name.err" || { echo "nat_lab: $name: expected status 4 saying '$said'" >&2; failed=1; }
   done
   kill "$lobby_pid"

@@ -4,8 +4,10 @@
 # masquerade) and a real UPnP router daemon (miniupnpd), and "internet" where
 # the guest plays. Shows, in turn:
 #   - without the mapping the guest cannot reach the host;
+#   - another program's mapping of the port is left alone, and the host says so;
 #   - a host that crashes leaves its mapping, and the next one replaces it
-#     rather than adding a second;
+#     rather than adding a second, and removes a permanent mapping that an
+#     earlier run wrote down and left;
 #   - with the mapping a scripted match plays to its end with the same
 #     confirmed frame and checksum on both sides, and once the host has quit
 #     the router forwards nothing;
@@ -42,6 +44,9 @@ port=7500 router_http_port=5555
 tag=vp$$
 home_ns=$tag-home router_ns=$tag-router internet_ns=$tag-net
 work=$(mktemp -d)
+# The runner's data folder, where it writes down the permanent mappings it has not given back.
+export XDG_DATA_HOME=$work/data
+lease_file=$XDG_DATA_HOME/vantorra-sim/router-leases
 pids=()
 daemon_pid=
 
@@ -148,6 +153,10 @@ router_table() {
     return 1
   grep -E '^ *[0-9]+ (UDP|TCP) ' "$work/upnpc.out" || true
 }
+# upnpc_home ARGS...: the router's client, asking from home.
+upnpc_home() {
+  ip netns exec "$home_ns" upnpc -u "http://$router_home_ip:$router_http_port/rootDesc.xml" "$@" >>"$work/upnpc.log" 2>&1
+}
 # The daemon's own rules for them: what its chains hold.
 router_rules() {
   ip netns exec "$router_ns" nft list chain inet filter prerouting_miniupnpd | grep -c 'dnat' || true
@@ -224,6 +233,18 @@ grep -qE 'nothing answers on|no answer from' "$work/unreachable.err" || fail "th
 kill "$host_pid"
 wait "$host_pid" 2>/dev/null || true
 
+echo "-- another program's mapping of the port is left alone"
+upnpc_home -e OtherApp -a "$home_ip" "$port" "$port" UDP 0 || fail "upnpc could not map the port for another program"
+start_host other
+echo "   host: $(said other 'Your router')"
+[[ -n $(said other "Your router did not forward port $port (it forwards the port to $home_ip:$port for \"OtherApp\" already)") ]] ||
+  fail "other: the host did not say another program holds the port: $(cat "$work/other.out")"
+kill "$host_pid"
+wait "$host_pid" 2>/dev/null || true
+expect_table "a host that found the port taken" 1
+grep -q OtherApp <<<"$(router_table)" || fail "the other program's mapping is gone"
+upnpc_home -d "$port" UDP || fail "upnpc could not remove the other program's mapping"
+
 echo "-- a host that crashes leaves its mapping; the next host replaces it"
 start_host crashed
 echo "   host: $(said crashed 'Your router')"
@@ -235,11 +256,18 @@ wait "$host_pid" 2>/dev/null || true
 expect_table "a host killed outright" 1
 
 echo "-- with the mapping a guest outside plays a match"
+# A permanent mapping an earlier run made and wrote down, and never gave back: this host removes it.
+upnpc_home -e Vantorra -a "$home_ip" $((port + 1)) $((port + 1)) UDP 0 || fail "upnpc could not map a second port"
+mkdir -p "$(dirname "$lease_file")"
+echo "$((port + 1)) $home_ip" >"$lease_file"
+expect_table "a permanent mapping left" 2
 start_host mapped
 echo "   host: $(said mapped 'Your router')"
 [[ -n $(said mapped "Your router forwarded port $port: give the other player $router_ip:$port") ]] ||
   fail "mapped: the host did not say its router forwarded the port: $(cat "$work/mapped.out")"
 expect_table "the next host asked" 1
+router_table | grep -qE "^ *[0-9]+ UDP +$port->" || fail "the host's own port is not the one left forwarded: $(router_table)"
+[[ ! -s $lease_file ]] || fail "the lease file still holds: $(cat "$lease_file")"
 join "$internet_ns" "$router_ip" outside
 wait_host
 expect_match mapped outside

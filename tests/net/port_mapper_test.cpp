@@ -1,7 +1,10 @@
 #include "portmap/port_mapper.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "tests/net/fake_router.h"
@@ -40,6 +43,9 @@ TEST(PortMapperTest, OpensAndGivesBackThePortAsTheRouterAllows) {
   const Forward othersOn7500{"192.168.1.9", "a file server", 0};
   const Forward leftOver{"192.168.1.2", kDescription, 1200};
   const Forward elsewhere{"192.168.1.9", "a camera", 0};
+  const Forward otherAppHere{"192.168.1.2", "OtherApp", 0};
+  const Forward oursToAnotherPort{"192.168.1.2", kDescription, 0, 7600};
+  const Forward oursToAnotherMachine{"192.168.1.9", kDescription, 0};
   const Case cases[] = {
       {"no router", [](FakeRouter& r) { r.answers = false; }, Kind::NoRouter, "", {}, {}},
       {"a router that cannot forward",
@@ -64,9 +70,27 @@ TEST(PortMapperTest, OpensAndGivesBackThePortAsTheRouterAllows) {
       {"another machine's mapping of the port is left alone",
        [&](FakeRouter& r) { r.table[7500] = othersOn7500; },
        Kind::Refused,
-       "it forwards the port to 192.168.1.9 already",
+       "it forwards the port to 192.168.1.9:7500 for \"a file server\" already",
        {{7500, othersOn7500}},
        {{7500, othersOn7500}}},
+      {"another program's permanent mapping of the port to this machine is left alone",
+       [&](FakeRouter& r) { r.table[7500] = otherAppHere; },
+       Kind::Refused,
+       "it forwards the port to 192.168.1.2:7500 for \"OtherApp\" already",
+       {{7500, otherAppHere}},
+       {{7500, otherAppHere}}},
+      {"the game's name on a mapping to another port of this machine is not the game's",
+       [&](FakeRouter& r) { r.table[7500] = oursToAnotherPort; },
+       Kind::Refused,
+       "to 192.168.1.2:7600 for \"Vantorra\"",
+       {{7500, oursToAnotherPort}},
+       {{7500, oursToAnotherPort}}},
+      {"the game's name on a mapping to another machine is not this one's",
+       [&](FakeRouter& r) { r.table[7500] = oursToAnotherMachine; },
+       Kind::Refused,
+       "to 192.168.1.9:7500 for \"Vantorra\"",
+       {{7500, oursToAnotherMachine}},
+       {{7500, oursToAnotherMachine}}},
       {"a router that keeps permanent leases only",
        [](FakeRouter& r) { r.permanentLeasesOnly = true; },
        Kind::Forwarded,
@@ -140,6 +164,111 @@ TEST(PortMapperTest, AReplacedMappingIsRemovedBeforeItIsAddedAgain) {
   ASSERT_EQ(mapper.open().kind, Kind::Forwarded);
   EXPECT_EQ(router->requests,
             (std::vector<std::string>{"find", "external", "entry 7500", "remove 7500", "add 7500 3600"}));
+}
+
+// A lease file of its own in the temporary folder, gone with the test.
+struct LeaseFile {
+  std::string path = (std::filesystem::temp_directory_path() /
+                      ("vantorra-leases-" + std::to_string(getpid()) + "-" + std::to_string(next++)))
+                         .string();
+  ~LeaseFile() { std::filesystem::remove(path); }
+  static inline int next = 0;
+};
+
+TEST(PortMapperTest, APermanentLeaseIsWrittenDownUntilItIsGivenBackAndACrashedRunsIsRemovedAtTheNextStart) {
+  auto router = std::make_shared<FakeRouter>();
+  router->permanentLeasesOnly = true;
+  FakeGateway gateway(router);
+  const LeaseFile file;
+  const Lease lease{7500, "192.168.1.2"};
+  {
+    PortMapper crashed(gateway, 7500, kLeaseSeconds, file.path);
+    ASSERT_EQ(crashed.open().kind, Kind::Forwarded);
+    EXPECT_EQ(LeaseRecord(file.path).read(), std::vector<Lease>{lease});
+  }  // ends without giving the port back
+  // The next run hosts on another port: the mapping the crashed run left goes all the same.
+  router->requests.clear();
+  PortMapper next(gateway, 7501, kLeaseSeconds, file.path);
+  ASSERT_EQ(next.open().kind, Kind::Forwarded);
+  EXPECT_EQ(router->requests, (std::vector<std::string>{"find", "external", "entry 7500", "remove 7500", "entry 7501",
+                                                        "add 7501 3600", "add 7501 0"}));
+  EXPECT_EQ(router->table, (std::map<std::uint16_t, Forward>{{7501, {"192.168.1.2", kDescription, 0}}}));
+  EXPECT_EQ(LeaseRecord(file.path).read(), (std::vector<Lease>{{7501, "192.168.1.2"}}));
+  EXPECT_TRUE(next.close().done());
+  EXPECT_TRUE(router->table.empty());
+  EXPECT_TRUE(LeaseRecord(file.path).read().empty());
+  EXPECT_FALSE(std::filesystem::exists(file.path));
+}
+
+// What the next run does with each permanent mapping written down by an earlier one (port 7500),
+// before it maps port 7501 with a lease that ends.
+TEST(PortMapperTest, AWrittenDownPermanentMappingIsRemovedOnlyWhenItIsStillTheGames) {
+  struct Written {
+    const char* name;
+    std::function<void(FakeRouter&)> setUp;
+    Lease written;
+    bool removed;  // the router's mapping of 7500 is gone
+    bool kept;     // the lease file still holds it
+  };
+  const Forward left{"192.168.1.2", kDescription, 0};
+  const Written cases[] = {
+      {"left by a crashed run: removed",
+       [&](FakeRouter& r) { r.table[7500] = left; },
+       {7500, "192.168.1.2"},
+       true,
+       false},
+      {"the router forgot it: forgotten", [](FakeRouter&) {}, {7500, "192.168.1.2"}, true, false},
+      {"another program holds the port now: left to it and forgotten",
+       [](FakeRouter& r) {
+         r.table[7500] = {"192.168.1.2", "OtherApp", 0};
+       },
+       {7500, "192.168.1.2"},
+       false,
+       false},
+      {"made from another address of this machine: left for a run there",
+       [](FakeRouter& r) {
+         r.table[7500] = {"192.168.1.5", kDescription, 0};
+       },
+       {7500, "192.168.1.5"},
+       false,
+       true},
+      {"no router answers: kept for the next run",
+       [&](FakeRouter& r) {
+         r.table[7500] = left;
+         r.answers = false;
+       },
+       {7500, "192.168.1.2"},
+       false,
+       true},
+  };
+  for (const Written& c : cases) {
+    auto router = std::make_shared<FakeRouter>();
+    c.setUp(*router);
+    const LeaseFile file;
+    LeaseRecord(file.path).add(c.written);
+    FakeGateway gateway(router);
+    PortMapper mapper(gateway, 7501, kLeaseSeconds, file.path);
+    const Outcome outcome = mapper.open();
+    EXPECT_EQ(outcome.kind, router->answers ? Kind::Forwarded : Kind::NoRouter) << c.name;
+    EXPECT_EQ(!router->table.contains(7500), c.removed) << c.name;
+    EXPECT_EQ(LeaseRecord(file.path).read(), c.kept ? std::vector<Lease>{c.written} : std::vector<Lease>{}) << c.name;
+  }
+}
+
+TEST(PortMapperTest, ALeaseFileKeepsEachMappingOnceAndSkipsLinesItCannotRead) {
+  const LeaseFile file;
+  {
+    std::ofstream written(file.path);
+    written << "7500 192.168.1.2\nport 192.168.1.2\n70000 192.168.1.2\n7502\n7503 192.168.1.2 extra\n\n";
+  }
+  LeaseRecord record(file.path);
+  EXPECT_EQ(record.read(), (std::vector<Lease>{{7500, "192.168.1.2"}}));
+  record.add({7500, "192.168.1.2"});
+  record.add({7501, "192.168.1.3"});
+  EXPECT_EQ(record.read(), (std::vector<Lease>{{7500, "192.168.1.2"}, {7501, "192.168.1.3"}}));
+  record.drop({7500, "192.168.1.2"});
+  EXPECT_EQ(record.read(), (std::vector<Lease>{{7501, "192.168.1.3"}}));
+  EXPECT_TRUE(LeaseRecord().read().empty());  // no file: nothing kept, nothing written
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <functional>
 
+#include "portmap/releases.h"
 #include "tests/net/fake_router.h"
 
 namespace vantorra::portmap::testing {
@@ -17,6 +19,8 @@ QCoreApplication& application() {
   static char name[] = "vantorra_net_tests";
   static char* argv[] = {name, nullptr};
   static QCoreApplication app(argc, argv);
+  // A lease file, were one written, goes to the test's own data folder, not the player's.
+  QStandardPaths::setTestModeEnabled(true);
   return app;
 }
 
@@ -52,6 +56,7 @@ TEST(PortMappingTest, StartComesBackBeforeTheRouterAnswersAndThePortGoesBackAtTh
   EXPECT_EQ(outcome, (Outcome{Outcome::Kind::Forwarded, 7500, "203.0.113.7"}));
   EXPECT_TRUE(holds(*router, [](FakeRouter& r) { return r.table.size() == 1 && !r.gateTimedOut; }));
   mapping.reset();
+  EXPECT_TRUE(releases::waitForAll(std::chrono::milliseconds(5000)));
   EXPECT_TRUE(holds(*router, [](FakeRouter& r) { return r.table.empty(); }));
 }
 
@@ -80,24 +85,45 @@ TEST(PortMappingTest, TheLeaseIsRenewedWhileTheMappingLastsAndAFailedRenewalIsSa
       << failed.front().front().toString().toStdString();
 }
 
-// A router that never answers holds up the end no longer than the bound, and
-// what its thread does after is given back.
+// The match ends while the router does not answer, still looking for it or
+// asked to give the port back: the mapping goes at once on the caller's
+// thread (had it waited, it would have taken the bound of 5 s), the port
+// goes back on the mapping's thread once the router answers, and the
+// program's wait at exit sees it go.
 TEST(PortMappingTest, ARouterThatDoesNotAnswerDoesNotHoldUpTheEnd) {
   application();
-  auto router = std::make_shared<FakeRouter>();
-  router->gateOpen = false;
-  {
-    PortMapping mapping(std::make_unique<FakeGateway>(router), 7502, Timing{kLeaseSeconds, 60'000, 50});
-    QSignalSpy settled(&mapping, &PortMapping::settled);
-    mapping.start();
-    ASSERT_TRUE(eventually([&] { return holds(*router, [](FakeRouter& r) { return !r.requests.empty(); }); }));
+  struct Case {
+    const char* name;
+    bool settledFirst;  // the router answered the mapping, and stops answering before the port is given back
+  };
+  for (const Case c : {Case{"while it is looked for", false}, Case{"while it is asked to give the port back", true}}) {
+    auto router = std::make_shared<FakeRouter>();
+    router->gateOpen = c.settledFirst;
+    auto mapping =
+        std::make_unique<PortMapping>(std::make_unique<FakeGateway>(router), 7502, Timing{kLeaseSeconds, 60'000, 5000});
+    QSignalSpy settled(mapping.get(), &PortMapping::settled);
+    mapping->start();
+    if (c.settledFirst) {
+      ASSERT_TRUE(eventually([&] { return settled.count() == 1; })) << c.name;
+      holds(*router, [](FakeRouter& r) { return !(r.gateOpen = false); });
+    } else {
+      ASSERT_TRUE(eventually([&] { return holds(*router, [](FakeRouter& r) { return !r.requests.empty(); }); }))
+          << c.name;
+    }
+    QElapsedTimer going;
+    going.start();
+    mapping.reset();
+    const qint64 goingMs = going.elapsed();
+    ::testing::Test::RecordProperty(std::string("going took ms, ") + c.name, std::to_string(goingMs));
+    // Waiting for the router would have taken the whole bound.
+    EXPECT_LT(goingMs, 5000) << c.name;
+    EXPECT_FALSE(releases::waitForAll(std::chrono::milliseconds(50))) << c.name << ": the router has not answered";
+    router->openGate();
+    EXPECT_TRUE(releases::waitForAll(std::chrono::milliseconds(5000))) << c.name;
+    EXPECT_TRUE(holds(*router, [](FakeRouter& r) {
+      return r.requests.back() == "remove 7502" && r.table.empty() && !r.gateTimedOut;
+    })) << c.name;
   }
-  // Had the end waited for the router, its wait would have run out first.
-  router->openGate();
-  EXPECT_TRUE(eventually([&] {
-    return holds(*router, [](FakeRouter& r) { return r.requests.back() == "remove 7502" && r.table.empty(); });
-  }));
-  EXPECT_TRUE(holds(*router, [](FakeRouter& r) { return !r.gateTimedOut; }));
 }
 
 TEST(PortMappingTest, AMappingNeverStartedAsksNothing) {

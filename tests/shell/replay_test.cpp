@@ -50,12 +50,12 @@ TEST(SessionRecorder, WritesInputBetweenWholeFramesAndReadsBackTheSame) {
   EXPECT_EQ(recorder.rounds(), 2);
 
   const ReplayScript replay = read(script);
-  ASSERT_EQ(replay.events.size(), 4u);
-  EXPECT_EQ(replay.events[1].kind, Kind::KeyUp);
-  EXPECT_EQ(replay.events[1].frame, 3);
-  EXPECT_EQ(replay.events[3].kind, Kind::Click);
-  EXPECT_EQ(replay.events[3].button, "Player1CPUButton");
-  EXPECT_EQ(replay.events[3].frame, 10);
+  ASSERT_EQ(replay.entries.size(), 4u);
+  EXPECT_EQ(replay.entries[1].kind, Kind::KeyUp);
+  EXPECT_EQ(replay.entries[1].frame, 3);
+  EXPECT_EQ(replay.entries[3].kind, Kind::Click);
+  EXPECT_EQ(replay.entries[3].button, "Player1CPUButton");
+  EXPECT_EQ(replay.entries[3].frame, 10);
   EXPECT_EQ(replay.endFrame, 11);
 }
 
@@ -67,9 +67,9 @@ TEST(ReplayScript, TheRoundShownStartsAfterTheLastClickOnFight) {
       "frames 2\n"
       "click HumanHuman\n"
       "keydown 65\n");
-  ASSERT_EQ(replay.events.size(), 5u);  // key gives a down and an up
-  EXPECT_EQ(replay.events[1].kind, Kind::KeyDown);
-  EXPECT_EQ(replay.events[2].kind, Kind::KeyUp);
+  ASSERT_EQ(replay.entries.size(), 5u);  // key gives a down and an up
+  EXPECT_EQ(replay.entries[1].kind, Kind::KeyDown);
+  EXPECT_EQ(replay.entries[2].kind, Kind::KeyUp);
   EXPECT_EQ(replay.roundStart, 4u);
   EXPECT_EQ(replay.endFrame, 7);
   EXPECT_EQ(read("keydown 39\nframes 9\n").roundStart, 0u);  // the round started at launch
@@ -97,18 +97,18 @@ TEST(ReplayScript, LinesTheWindowCannotShowAreRefusedWithTheirNumber) {
 
 TEST(ReplayScript, AClickNamesTheButtonOnItsScreenAndAWindowsFileReadsTheSame) {
   const ReplayScript plain = read("frames 5\nclick Title.HumanHuman\nkey 39\n# a comment\nframes 2\n");
-  ASSERT_EQ(plain.events.size(), 3u);
-  EXPECT_EQ(plain.events[0].button, "HumanHuman");
+  ASSERT_EQ(plain.entries.size(), 3u);
+  EXPECT_EQ(plain.entries[0].button, "HumanHuman");
   EXPECT_EQ(plain.roundStart, 1u);
   const ReplayScript windows = read(
       "\xEF\xBB\xBF"
       "frames 5\r\nclick Title.HumanHuman\r\nkey 39\r\n# a comment\r\nframes 2\r\n");
-  ASSERT_EQ(windows.events.size(), plain.events.size());
-  for (std::size_t i = 0; i < plain.events.size(); ++i) {
-    EXPECT_EQ(windows.events[i].frame, plain.events[i].frame);
-    EXPECT_EQ(windows.events[i].kind, plain.events[i].kind);
-    EXPECT_EQ(windows.events[i].keyCode, plain.events[i].keyCode);
-    EXPECT_EQ(windows.events[i].button, plain.events[i].button);
+  ASSERT_EQ(windows.entries.size(), plain.entries.size());
+  for (std::size_t i = 0; i < plain.entries.size(); ++i) {
+    EXPECT_EQ(windows.entries[i].frame, plain.entries[i].frame);
+    EXPECT_EQ(windows.entries[i].kind, plain.entries[i].kind);
+    EXPECT_EQ(windows.entries[i].keyCode, plain.entries[i].keyCode);
+    EXPECT_EQ(windows.entries[i].button, plain.entries[i].button);
   }
   EXPECT_EQ(windows.endFrame, 7);
   EXPECT_EQ(windows.roundStart, 1u);
@@ -302,7 +302,7 @@ TEST(ReplayInTheWindow, AResultWaitsForTheRecordingsAcknowledgement) {
   Shell shell;
   shell.replay(read(recording));
   shell.start();
-  ASSERT_TRUE(processUntil([&] { return shell.session().replayOver(); }));
+  ASSERT_TRUE(processUntil([&] { return shell.deck().replayOver(); }));
   EXPECT_GT(shell.game().fight().left.fighter.left(), 3000);
   const std::string dump = windowDump(shell);
   EXPECT_EQ(dump, runnerDump(recording));
@@ -333,7 +333,7 @@ TEST(ReplayInTheWindow, TheResultBoxGoesWhenTheRecordingAcknowledges) {
   EXPECT_FALSE(stage.messageWaiting());
   EXPECT_EQ(shell.windows().resultBox(), nullptr);
   // The 20 frames after the acknowledgement play; the 30-odd the result waited moved nothing.
-  ASSERT_TRUE(processUntil([&] { return shell.session().replayOver(); }));
+  ASSERT_TRUE(processUntil([&] { return shell.deck().replayOver(); }));
   EXPECT_EQ(stage.clock().now(), stage.clock().now() / kFrame * kFrame);
   EXPECT_EQ(stage.clock().now() / kFrame, (heldAt + kFrame - 1) / kFrame + 20);
 }

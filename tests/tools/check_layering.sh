@@ -20,22 +20,26 @@ declare -A allowed=(
   [cpu]="catalogue stage fight control cpu"
   [title]="catalogue stage title"
   [game]="$core game script"
+  # A recording's frames: read, written and handed to the game one way for every door.
+  [tape]="$core game script tape"
   # Online play: the session and its packets, no window and no socket.
-  [online]="$core game script online"
-  # Online play's transport: datagrams for the session.
-  [net]="online net"
+  [online]="$core game script tape online"
+  # Online play's transport: datagrams to and from the other machine, knowing no session.
+  [net]="net"
   # The host's port forwarded by the home router: knows no game.
   [portmap]="portmap"
   # The lobby: a rendezvous server of its own, knowing no game.
   [lobby]="lobby"
+  # What a match is, for both doors: the transport, the session, the port, the recording, how it ended. No window.
+  [match]="$core game script tape online net portmap match"
   # The doors.
-  [sim]="$core game script online net portmap sim"
-  [shell]="$core game script online net portmap shell"
+  [sim]="$core game script tape online net portmap match sim"
+  [shell]="$core game script tape online net portmap match shell"
   # The artwork generator draws the game's poses; it opens no door.
   [tools]="$core game script tools"
   # Tests and benchmarks reach everything, both doors included.
-  [tests]="$core game script online net portmap sim shell tools lobby tests"
-  [bench]="$core game script online net portmap sim shell lobby bench"
+  [tests]="$core game script tape online net portmap match sim shell tools lobby tests"
+  [bench]="$core game script tape online net portmap match sim shell lobby bench"
 )
 
 status=0

@@ -15,12 +15,12 @@
 
 namespace vantorra::shell {
 
-// What the window keeps of a session and what it plays back: the recording
-// of every round, a recording shown instead of a game, and the state written
-// at every result.
-class Session {
+// What the window keeps of a game and what it plays back, as a tape deck
+// does: the recording of every round, a recording shown instead of a game,
+// and the state written at every result.
+class TapeDeck {
  public:
-  explicit Session(game::Game& game) : game_(game) {}
+  explicit TapeDeck(game::Game& game) : game_(game) {}
 
   // Every round from now on is kept in the folder, from launch to its result.
   void recordInto(const QString& folder) { recordings_.emplace(folder); }
