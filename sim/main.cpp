@@ -11,6 +11,7 @@
 #include "script/echo.h"
 #include "script/numbers.h"
 #include "script/script_file.h"
+#include "sim/match/lobby_command.h"
 #include "sim/match/online_match.h"
 #include "sim/runner.h"
 #include "sim/soak.h"
@@ -22,7 +23,10 @@ constexpr const char* kUsage =
     "       vantorra-sim --soak ROUNDS [--seed S] [--step MS|frame]\n"
     "       vantorra-sim --host PORT SCRIPT [--checksums FILE] [--record FILE] [--no-port-mapping]\n"
     "                    (an online match: asks the router to forward PORT, waits for a guest, plays Player 1)\n"
-    "       vantorra-sim --join HOST:PORT SCRIPT [--checksums FILE] [--record FILE] (joins a host, plays Player 2)\n";
+    "       vantorra-sim --join HOST:PORT SCRIPT [--checksums FILE] [--record FILE] (joins a host, plays Player 2)\n"
+    "       vantorra-sim --lobby ws://HOST:PORT --host-room SCRIPT [--checksums FILE] [--record FILE]\n"
+    "                    (makes a room on the lobby, prints its code, plays Player 1 with whoever joins)\n"
+    "       vantorra-sim --lobby ws://HOST:PORT --join-room CODE SCRIPT [--checksums FILE] [--record FILE]\n";
 
 // --soak ROUNDS [--seed S] [--step MS|frame]: computer against computer.
 int soakCommand(int argc, char** argv) {
@@ -114,6 +118,8 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "--soak") == 0) return soakCommand(argc, argv);
   if (argc >= 2 && (std::strcmp(argv[1], "--host") == 0 || std::strcmp(argv[1], "--join") == 0))
     return matchCommand(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "--lobby") == 0)
+    return vantorra::sim::lobbyCommand(argc, argv, kUsage, std::cout, std::cerr);
   if (argc > 2) {
     std::cerr << kUsage;
     return 2;

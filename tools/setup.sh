@@ -8,13 +8,14 @@ set -euo pipefail
 # The compiler and build tools, Qt 6 Widgets with its moc and rcc, SDL2 for the
 # controllers, Xlib for the keyboard's repeat, miniupnpc for asking the home
 # router to forward the host's port, libsodium (found by pkg-config) for
-# sealing a match's packets, and the font the labels measure. The lobby
+# sealing a match's packets, libnice and Qt WebSockets for finding the other
+# player through the lobby, and the font the labels measure. The lobby
 # server: Qt WebSockets, hiredis for rooms shared in Redis, and libsodium for
 # its codes' and keys' random source.
 game=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libsdl2-dev libx11-dev libminiupnpc-dev libsodium-dev
-  qt6-websockets-dev libhiredis-dev
+  qt6-websockets-dev libhiredis-dev libnice-dev
   fonts-liberation
 )
 # GoogleTest and Google Benchmark, clang for the fuzzer, the formatter, a real X
@@ -29,6 +30,8 @@ test=(
   desktop-file-utils appstream dpkg-dev
   openbox
   iproute2 nftables
+  # The NAT lab's STUN and TURN server.
+  coturn
   # The port-mapping test's router: a UPnP daemon the test starts itself, and a client to read its table.
   miniupnpd miniupnpc
   # The lobby's tests: a Redis that two lobby processes share (each test starts its own on a free port), and

@@ -14,7 +14,10 @@
 #include <variant>
 
 #include "match/match.h"
+#include "net/lobby_transport.h"
 #include "net/stop_signals.h"
+#include "net/udp_transport.h"
+#include "online/protocol.h"
 #include "script/script_file.h"
 #include "sim/match/match_counters.h"
 #include "sim/match/match_script.h"
@@ -46,6 +49,26 @@ match::Settings settingsFor(const MatchOptions& options, std::int64_t recordBefo
   return settings;
 }
 
+// The way to the other machine: through the lobby, saying the room's code and
+// the path chosen as they come; or UDP, straight to the host's address.
+std::unique_ptr<net::Transport> transportFor(const MatchOptions& options, std::ostream& out, std::ostream& err) {
+  if (!options.lobbyUrl.empty()) {
+    auto lobby = std::make_unique<net::LobbyTransport>(QUrl(QString::fromStdString(options.lobbyUrl)), options.hosting,
+                                                       QString::fromStdString(options.roomCode));
+    lobby->onRoom = [&out](const std::string& code) { out << "room " << code << std::endl; };
+    lobby->onPath = [&out, &err](bool relayed, const std::string& how) {
+      out << "path " << (relayed ? "relayed" : "direct") << std::endl;
+      err << "vantorra-sim: path " << how << std::endl;
+    };
+    lobby->onNotice = [&err](const std::string& line) { err << "vantorra-sim: " << line << std::endl; };
+    return lobby;
+  }
+  // One byte past the largest packet: a larger datagram is cut, and refused as malformed all the same.
+  constexpr std::size_t readSize = online::kLargestPacket + 1;
+  if (options.hosting) return std::make_unique<net::UdpTransport>(options.port, readSize);
+  return std::make_unique<net::UdpTransport>(options.destination, readSize);
+}
+
 // The runner's side of the match: the script's inputs at 60 frames a second
 // until both sides confirmed its last frame, or the match ends otherwise.
 class ScriptedSide {
@@ -60,12 +83,13 @@ class ScriptedSide {
         err_(err),
         // The game at the start of this frame holds every input of the script.
         target_(script.frames() + options.inputDelay),
-        match_(settingsFor(options, target_)) {
+        match_(settingsFor(options, target_), transportFor(options, out, err)) {
     clock_.start();
     ticker_.setTimerType(Qt::PreciseTimer);
     ticker_.setSingleShot(true);
     QObject::connect(&ticker_, &QTimer::timeout, [this] { tick(); });
-    match_.onRouter = [this](const std::string& line) { out_ << line << std::endl; };
+    // Through the lobby no router is asked for a port.
+    if (options.lobbyUrl.empty()) match_.onRouter = [this](const std::string& line) { out_ << line << std::endl; };
     match_.onRouterTrouble = [this](const std::string& line) { err_ << "vantorra-sim: " << line << '\n'; };
     match_.onEnded = [this](const match::Ending& ending) { ended(ending); };
   }
@@ -76,7 +100,8 @@ class ScriptedSide {
       err_ << "vantorra-sim: " << cannot->message << '\n';
       return cannot->exitStatus();
     }
-    if (options_.hosting) err_ << "vantorra-sim: waiting for a player on port " << options_.port << '\n';
+    if (options_.hosting && options_.lobbyUrl.empty())
+      err_ << "vantorra-sim: waiting for a player on port " << options_.port << '\n';
     schedule();
     return std::nullopt;
   }

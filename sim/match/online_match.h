@@ -18,6 +18,9 @@ struct MatchOptions {
   std::string recordPath;     // where the match's recording goes; empty: nowhere
   int inputDelay = 2;
   bool portMapping = true;  // the host asks the router to forward its port
+  // Through a lobby (ws://HOST:PORT) instead: the host makes a room, the guest joins roomCode's.
+  std::string lobbyUrl;
+  std::string roomCode;
 };
 
 // Plays the script as the local player, one frame every 1/60 s of real time,
@@ -29,6 +32,8 @@ struct MatchOptions {
 // record path the match's recording is written there as it ends: every frame
 // up to that confirmed one (or, when the match ends otherwise, every frame
 // confirmed). A host prints first what the router said of its port, in one line.
+// Through a lobby, the host prints "room CODE" first, and both sides print
+// "path direct" or "path relayed" once ICE chose how the datagrams go.
 // The exit status is the match's (match/ending.h); a script or a file that
 // cannot be read or written is refused before anything goes on the network.
 int playOnline(int argc, char** argv, const MatchOptions& options, std::ostream& out, std::ostream& err);

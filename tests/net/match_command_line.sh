@@ -43,6 +43,13 @@ done <<'CASES'
 --join 192.0.2.1 SCRIPT --record DIR/a.sim DIR/b.sim|--record takes one file name, once
 --host 7500 SCRIPT --checksums DIR/sums --record DIR/missing/match.sim|cannot write the recording to DIR/missing/match.sim: No such file or directory
 --host 7500 SCRIPT --record DIR/folder --no-port-mapping|cannot write the recording to DIR/folder: Is a directory
+--lobby 198.51.100.1:7600 --host-room SCRIPT|--lobby takes ws://HOST:PORT
+--lobby ws://198.51.100.1:7600 --host SCRIPT|--lobby goes with --host-room SCRIPT or --join-room CODE SCRIPT
+--lobby ws://198.51.100.1:7600 --join-room ABCDE0 SCRIPT|--join-room takes a room code of 6 letters and digits: ABCDE0
+--lobby ws://198.51.100.1:7600 --join-room ABCDEF|--join-room needs a SCRIPT
+--lobby ws://198.51.100.1:7600 --join-room ABCDEF SCRIPT --record|--record takes one file name
+--lobby ws://198.51.100.1:7600 --host-room SCRIPT --port-mapping|unknown option: --port-mapping
+--lobby ws://198.51.100.1:7600 --host-room SCRIPT --checksums DIR/folder|cannot write the checksums to DIR/folder: Is a directory
 CASES
 [[ ! -e $work/sums ]] || {
   echo "FAIL a refused command line wrote $work/sums"
