@@ -26,14 +26,16 @@ declare -A allowed=(
   [net]="online net"
   # The host's port forwarded by the home router: knows no game.
   [portmap]="portmap"
+  # The training room: the dummy, save states and frame data, for both doors.
+  [training]="$core game script training"
   # The doors.
-  [sim]="$core game script online net portmap sim"
-  [shell]="$core game script online net portmap shell"
+  [sim]="$core game script online net portmap training sim"
+  [shell]="$core game script online net portmap training shell"
   # The artwork generator draws the game's poses; it opens no door.
   [tools]="$core game script tools"
   # Tests and benchmarks reach everything, both doors included.
-  [tests]="$core game script online net portmap sim shell tools tests"
-  [bench]="$core game script online net portmap sim shell bench"
+  [tests]="$core game script online net portmap training sim shell tools tests"
+  [bench]="$core game script online net portmap training sim shell bench"
 )
 
 status=0
