@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "training/fighter_state.h"
 #include "training/framed_moves.h"
+#include "training/player_keys.h"
 
 namespace vantorra::training {
 namespace {
@@ -20,8 +21,6 @@ constexpr int kAttackerLeft = 3000;  // where a round starts Player 1
 constexpr int kFarthestGap = 5000;   // Player 2 at its edge behind
 constexpr int kAway = 20000;         // out of every blow's and flyer's reach
 constexpr int kNeverArrives = kMostFrames + 1;
-
-int keyOf(const control::KeySet& keys, KeyRole role) { return keys[static_cast<int>(role)]; }
 
 // One frame of a bout as it stood at the frame's end.
 struct FrameRecord {
@@ -81,9 +80,9 @@ class Bench {
     const int place = kAttackerLeft + gap;
     attacker.fighter.setLeft(kAttackerLeft);
     defender.fighter.setLeft(arrivesAt <= 1 ? place : kAttackerLeft + kAway);
-    if (guard == Guard::Duck) stage.keyDown(keyOf(control::kPlayer2Keys, KeyRole::Duck));
+    if (guard == Guard::Duck) stage.keyDown(keyFor(control::kPlayer2Keys, KeyRole::Duck));
     for (KeyRole role : move.keys) {
-      const int code = keyOf(control::kPlayer1Keys, role);
+      const int code = keyFor(control::kPlayer1Keys, role);
       stage.keyDown(code);
       // The duck key stays down through a low strike.
       if (!(move.ducked && role == KeyRole::Duck)) stage.keyUp(code);
@@ -94,7 +93,7 @@ class Bench {
     for (int frame = 1; frame <= lastFrame; ++frame) {
       if (frame == arrivesAt && arrivesAt > 1) defender.fighter.setLeft(place);
       if (guard == Guard::Block && canAct(defender) && threatens(attacker)) {
-        const int block = keyOf(control::kPlayer2Keys, KeyRole::Block);
+        const int block = keyFor(control::kPlayer2Keys, KeyRole::Block);
         stage.keyDown(block);
         stage.keyUp(block);
       }

@@ -4,6 +4,7 @@
 
 #include "control/keys.h"
 #include "training/fighter_state.h"
+#include "training/player_keys.h"
 
 namespace vantorra::training {
 namespace {
@@ -12,7 +13,6 @@ using control::KeyRole;
 
 constexpr std::array<std::string_view, 5> kDummyNames{"stand", "duck", "block", "block-after-first", "cpu"};
 
-int keyOf(const control::KeySet& keys, KeyRole role) { return keys[static_cast<int>(role)]; }
 unsigned bitOf(KeyRole role) { return 1u << static_cast<unsigned>(role); }
 
 bool showsFall(const fight::Side& side) {
@@ -64,7 +64,7 @@ void Room::send(int code, bool down) {
 void Room::keyDown(int code) {
   if (recording()) {
     // The player plays Player 2 with either key set while it records.
-    if (const auto role = control::roleOf(control::kPlayer1Keys, code)) code = keyOf(control::kPlayer2Keys, *role);
+    if (const auto role = control::roleOf(control::kPlayer1Keys, code)) code = keyFor(control::kPlayer2Keys, *role);
     if (control::roleOf(control::kPlayer2Keys, code)) {
       slots_[index(recordingSlot_)].keys.push_back({static_cast<int>(frame_ - recordingFrom_), code, true});
     }
@@ -74,7 +74,7 @@ void Room::keyDown(int code) {
 
 void Room::keyUp(int code) {
   if (recording()) {
-    if (const auto role = control::roleOf(control::kPlayer1Keys, code)) code = keyOf(control::kPlayer2Keys, *role);
+    if (const auto role = control::roleOf(control::kPlayer1Keys, code)) code = keyFor(control::kPlayer2Keys, *role);
     if (control::roleOf(control::kPlayer2Keys, code)) {
       slots_[index(recordingSlot_)].keys.push_back({static_cast<int>(frame_ - recordingFrom_), code, false});
     }
@@ -117,15 +117,15 @@ void Room::guard() {
   switch (dummy_) {
     case DummyMode::Stand: return;
     case DummyMode::Duck:
-      if (dummy.stands()) dummyKey(keyOf(control::kPlayer2Keys, KeyRole::Duck), true);
+      if (dummy.stands()) dummyKey(keyFor(control::kPlayer2Keys, KeyRole::Duck), true);
       return;
     case DummyMode::BlockAfterFirst:
       if (!struck_) return;
       [[fallthrough]];
     case DummyMode::Block:
       if (canAct(dummy) && threatens(player)) {
-        dummyKey(keyOf(control::kPlayer2Keys, KeyRole::Block), true);
-        dummyKey(keyOf(control::kPlayer2Keys, KeyRole::Block), false);
+        dummyKey(keyFor(control::kPlayer2Keys, KeyRole::Block), true);
+        dummyKey(keyFor(control::kPlayer2Keys, KeyRole::Block), false);
       }
       return;
     case DummyMode::Cpu:
@@ -190,7 +190,7 @@ void Room::dummyKey(int code, bool down) {
 void Room::releaseDummyKeys() {
   for (int role = 0; role < static_cast<int>(KeyRole::Count); ++role) {
     if ((dummyHeld_ & bitOf(static_cast<KeyRole>(role))) == 0) continue;
-    send(keyOf(control::kPlayer2Keys, static_cast<KeyRole>(role)), false);
+    send(keyFor(control::kPlayer2Keys, static_cast<KeyRole>(role)), false);
   }
   dummyHeld_ = 0;
 }
@@ -219,7 +219,7 @@ void Room::stop() {
     taken.length = static_cast<int>(frame_ - recordingFrom_);
     // Keys still down are let go at its end, so a playback leaves none held.
     for (int role = 0; role < static_cast<int>(KeyRole::Count); ++role) {
-      const int code = keyOf(control::kPlayer2Keys, static_cast<KeyRole>(role));
+      const int code = keyFor(control::kPlayer2Keys, static_cast<KeyRole>(role));
       const int downs = static_cast<int>(
           std::ranges::count_if(taken.keys, [code](const SlotKey& k) { return k.code == code && k.down; }));
       const int ups = static_cast<int>(

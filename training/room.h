@@ -52,12 +52,14 @@ class Room {
   void play(int slot, Playback how);
   void playRandom() { play(0, Playback::Random); }
   void setReversal(int slot, std::optional<ReversalCue> cue);
+  std::optional<ReversalCue> reversal(int slot) const { return reversals_[index(slot)]; }
 
   // Both fighters stand again, at the centre or with their backs to one edge.
   void putAt(Position position);
   void saveState(int number);
   bool loadState(int number);  // false when nothing is saved there
 
+  Playback playback() const { return playback_; }
   bool recording() const { return recordingSlot_ > 0; }
   int recordingSlot() const { return recordingSlot_; }
   int playingSlot() const { return playingSlot_; }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "catalogue/moves.h"
 #include "stage/clock.h"
 #include "training/framed_moves.h"
@@ -58,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(HurtingStrikes, BasicStrikeFrames,
                                            StrikeCase{"Cut", "cut", Move::Cut},
                                            StrikeCase{"WeakKick", "weak kick", Move::WeakKick},
                                            StrikeCase{"LowCut", "low cut", Move::LowCut}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST(FrameData, HasARowForEveryMoveAKeyStartsInTheMoveListsOrder) {
   const std::vector<FramedMove> moves = framedMoves();
@@ -86,6 +89,26 @@ TEST(FrameData, CsvQuotesTheCellsThatHoldCommas) {
   EXPECT_TRUE(csv.starts_with(std::string(kFrameDataHeader) + "\npunch,punch,")) << csv;
   EXPECT_NE(csv.find("\n\"kick-throw, then the multi kick\",\"forward, strong kick\","), std::string::npos) << csv;
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), static_cast<long>(table().size() + 1));
+}
+
+// The README's table of the basic strikes, under "Frame data", says what the game gives.
+TEST(FrameData, TheReadmesTableOfBasicStrikesIsTheComputedOne) {
+  std::ifstream readme(VANTORRA_README);
+  std::string line, section;
+  std::vector<std::string> readmeRows;
+  while (std::getline(readme, line)) {
+    if (line.starts_with("#")) section = line;
+    if (section == "### Frame data" && line.starts_with("| ") && !line.starts_with("| Move")) {
+      readmeRows.push_back(line);
+    }
+  }
+  std::vector<std::string> computed;
+  for (std::size_t i = 0; i < 6; ++i) {
+    const FrameData& row = table()[i];
+    computed.push_back("| " + row.move + " | " + row.keys + " | " + startupText(row) + " | " + activeText(row) + " | " +
+                       recoveryText(row) + " | " + onHitText(row) + " | " + onBlockText(row) + " |");
+  }
+  EXPECT_EQ(readmeRows, computed);
 }
 
 }  // namespace
