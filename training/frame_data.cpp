@@ -189,7 +189,10 @@ std::string number(std::optional<int> value, const FrameData& row) {
   return value ? std::to_string(*value) : "";
 }
 
-std::string signedNumber(int value) { return (value > 0 ? "+" : "") + std::to_string(value); }
+std::string signedNumber(int value) {
+  std::string text = value > 0 ? "+" : "";
+  return text.append(std::to_string(value));
+}
 
 // A CSV field: quoted when it holds a comma or a quote.
 std::string field(const std::string& text) {

@@ -45,7 +45,10 @@ std::vector<FramedMove> framedMoves() {
 
 std::string rolesOf(const FramedMove& move) {
   std::string text;
-  for (KeyRole role : move.keys) text += (text.empty() ? "" : ", ") + std::string(control::nameOf(role));
+  for (KeyRole role : move.keys) {
+    if (!text.empty()) text += ", ";
+    text += control::nameOf(role);
+  }
   return text;
 }
 

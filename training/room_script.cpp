@@ -92,7 +92,10 @@ std::optional<std::string> stateLine(Room& room, const std::vector<std::string>&
   return std::nullopt;
 }
 
-std::string slotName(int n) { return "Training.Slot" + std::to_string(n); }
+std::string slotName(int n) {
+  std::string name = "Training.Slot";
+  return name.append(std::to_string(n));
+}
 
 }  // namespace
 

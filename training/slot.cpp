@@ -60,7 +60,8 @@ std::optional<Slot> slotFromScript(const std::string& text) {
 }
 
 std::filesystem::path slotPath(const std::filesystem::path& folder, int number) {
-  return folder / ("slot" + std::to_string(number) + ".sim");
+  std::string name = "slot";
+  return folder / name.append(std::to_string(number)).append(".sim");
 }
 
 std::optional<Slot> readSlot(const std::filesystem::path& folder, int number) {
