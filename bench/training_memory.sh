@@ -9,12 +9,13 @@ game=$1 seconds=${2:-600} interval=${3:-30}
 source "$(dirname "$0")/../tests/shell/x_server.sh"
 start_x_server
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
-start_game "$game" --training --mute
-fight=$(find_window 10 '^Vantorra! - training$')
+"$game" --training --mute >"$work/game.log" 2>&1 &
+game_pid=$!
+fight=$(find_window 20 '^Vantorra! - training$')
 [ -n "$fight" ] || fail "--training opened no window titled as training"
 xdotool windowfocus --sync "$fight" 2>/dev/null
 xdotool key --delay 100 F2 F2 F2 F2
-rss() { sed -n 's/^VmRSS: *\([0-9]*\) kB/\1/p' "/proc/$game_pid/status"; }
+rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$game_pid/status"; }
 first='' last=''
 for ((t = 0; t <= seconds; t += interval)); do
   [ "$t" -gt 0 ] && sleep "$interval"

@@ -47,6 +47,15 @@ Room::Room(game::Game& game, std::optional<std::filesystem::path> slotFolder)
     lastHealth_[i] = side.health;
     lastEnergy_[i] = side.energy;
   }
+  // No round ends in training: a fighter whose health is gone is filled up
+  // again just before the judge looks, and the clock never runs out.
+  stage::Timer& judge = fight_.timer("DeathTimer");
+  judge.onTick = [&fight = fight_, decide = std::move(judge.onTick)] {
+    for (const fight::Side* side : fight.sides()) {
+      if (side->health < 1) side->fillMeters();
+    }
+    decide();
+  };
   stillClock();
 }
 
