@@ -8,7 +8,7 @@
 namespace vantorra::shell {
 namespace {
 
-constexpr stage::Bounds kTitleKeysHint{1000, 4935, 2240, 450};
+constexpr stage::Bounds kTitleKeysHint{1500, 4935, 1770, 450};
 
 }  // namespace
 
@@ -25,7 +25,7 @@ Shell::Shell(bool holdBackReleases, RepeatTiming repeatTiming)
   windows_.onClose = [this] { close(); };
   windows_.fight().veil().onClick = [this] { setPaused(false); };
   // Beside the buttons, left of Exit, where the title screen has nothing of its own.
-  windows_.title().setHint(QStringLiteral("Return, Space: FIGHT\nF2: Training, Escape: Exit"), kTitleKeysHint);
+  windows_.title().setHint(QStringLiteral("Return, Space: FIGHT\nT: Training, Escape: Exit"), kTitleKeysHint);
   training_ = std::make_unique<TrainingDriver>(
       game_, TrainingDriver::Hooks{
                  .titleShows = [this] { return windows_.title().isVisible() && !windows_.fight().isVisible(); },

@@ -66,7 +66,7 @@ class Shell : public stage::Platform {
   // The move list (F1), or null before it was first opened.
   MoveListWindow* moveList() const { return moveList_.get(); }
 
-  // The training room opens on the fight under way (F2 on the title screen, --training).
+  // The training room opens on the fight under way (T or F2 on the title screen, --training).
   void startTraining() { training_->start(); }
   TrainingDriver& training() { return *training_; }
 

@@ -48,7 +48,7 @@ CommandLine readCommandLine(const QStringList& arguments) {
                                                "unmutes while playing, and is remembered)."));
   const QCommandLineOption training(QStringLiteral("training"),
                                     QStringLiteral("Open the training room at once: Player 2 is a dummy, the round "
-                                                   "clock stands still (F2 on the title screen opens it too)."));
+                                                   "clock stands still (T on the title screen opens it too)."));
   parser.addOption(replay);
   parser.addOption(dumpAtResult);
   parser.addOption(mute);

@@ -88,7 +88,8 @@ bool TrainingDriver::eventFilter(QObject* watched, QEvent* event) {
 
 bool TrainingDriver::trainingKey(int qtKey) {
   if (!on()) {
-    if (qtKey != Qt::Key_F2 || !hooks_.titleShows()) return false;
+    // T, as the title screen says, or F2, the training window's first key.
+    if ((qtKey != Qt::Key_T && qtKey != Qt::Key_F2) || !hooks_.titleShows()) return false;
     hooks_.pressFight();
     start();
     return true;

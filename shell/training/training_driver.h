@@ -17,7 +17,7 @@ class TrainingPanel;
 // The training room in the window: it takes the training keys (F2 to F12,
 // 1 to 6) ahead of the game, hands the game's keys and frames through the
 // room, runs slow motion and frame steps, and keeps the panel beside the
-// fight drawn. Off until started; the title screen's F2 starts it.
+// fight drawn. Off until started; T (or F2) on the title screen starts it.
 class TrainingDriver : public QObject {
  public:
   struct Hooks {

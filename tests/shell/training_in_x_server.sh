@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The training room in a real X server. After a knock-out and its box, F2 on
+# The training room in a real X server. After a knock-out and its box, T on
 # the title screen opens it: the fight comes back titled as training, with the
 # training window under it. A punch that lands fills the frame meter with the
 # startup (green), active (red) and stun (yellow) cells. F3 records Player 2
@@ -35,12 +35,12 @@ title=$(find_window 5 '^Vantorra$')
 [ -n "$title" ] || fail "no title screen after the box closed"
 sleep 0.5
 shot training-title.png
-xdotool key F2
+xdotool key t
 fight=$(find_window 5 '^Vantorra! - training$')
-[ -n "$fight" ] || fail "F2 on the title screen opened no fight titled as training"
+[ -n "$fight" ] || fail "T on the title screen opened no fight titled as training"
 panel=$(find_window 5 '^Vantorra - training$')
 [ -n "$panel" ] || fail "no training window came with it"
-echo "F2 on the title screen opened the training room"
+echo "T on the title screen opened the training room"
 
 # Player 1 walks up to the dummy and punches it.
 xdotool windowfocus --sync "$fight" 2>/dev/null
