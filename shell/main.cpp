@@ -147,6 +147,7 @@ int main(int argc, char** argv) {
   // SIGTERM and Ctrl+C end the game as its close box does, and the program with status 0.
   const vantorra::net::StopSignals stopSignals([&shell] { shell.close(); });
   shell.start();
+  if (commandLine.run->training) shell.startTraining();
   const int status = QApplication::exec();
   // VANTORRA_SOUND_REPORT=1: how long the sounds took from the step that heard them to leaving SDL's callback.
   if (const vantorra::shell::Speaker* speaker = shell.speaker();

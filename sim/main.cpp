@@ -15,12 +15,14 @@
 #include "sim/match/online_match.h"
 #include "sim/runner.h"
 #include "sim/soak.h"
+#include "training/frame_data.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: vantorra-sim [FILE]  (plays a script, or standard input, against the game on a virtual clock)\n"
     "       vantorra-sim --soak ROUNDS [--seed S] [--step MS|frame]\n"
+    "       vantorra-sim --frame-data (every move's frame data, worked out in the game, as CSV)\n"
     "       vantorra-sim --host PORT SCRIPT [--checksums FILE] [--record FILE] [--no-port-mapping]\n"
     "                    (an online match: asks the router to forward PORT, waits for a guest, plays Player 1)\n"
     "       vantorra-sim --join HOST:PORT SCRIPT [--checksums FILE] [--record FILE] (joins a host, plays Player 2)\n"
@@ -109,6 +111,7 @@ int matchCommand(int argc, char** argv) {
 
 // vantorra-sim [FILE]: plays a script against the game on a virtual clock.
 // vantorra-sim --soak ROUNDS: plays the computer against itself, round after round.
+// vantorra-sim --frame-data: prints every move's frame data as CSV.
 // vantorra-sim --host PORT SCRIPT / --join HOST:PORT SCRIPT: one side of an online match.
 int main(int argc, char** argv) {
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
@@ -116,6 +119,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc >= 2 && std::strcmp(argv[1], "--soak") == 0) return soakCommand(argc, argv);
+  if (argc == 2 && std::strcmp(argv[1], "--frame-data") == 0) {
+    std::cout << vantorra::training::frameDataCsv(vantorra::training::computeFrameData());
+    return 0;
+  }
   if (argc >= 2 && (std::strcmp(argv[1], "--host") == 0 || std::strcmp(argv[1], "--join") == 0))
     return matchCommand(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "--lobby") == 0)

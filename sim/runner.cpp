@@ -1,11 +1,13 @@
 #include "sim/runner.h"
 
 #include <cstring>
+#include <sstream>
 #include <variant>
 
 #include "script/echo.h"
 #include "script/line_reader.h"
 #include "tape/play.h"
+#include "training/room_script.h"
 
 namespace vantorra::sim {
 namespace {
@@ -61,8 +63,9 @@ int Runner::run(std::istream& script) {
   script::LineReader reader(script);
   while (const std::optional<script::Line> line = reader.next()) {
     lineNumber_ = line->number;
-    auto parsed = script::parse(line->text);
     try {
+      if (trainingLine(line->text)) continue;
+      auto parsed = script::parse(line->text);
       if (const auto* malformed = std::get_if<script::Malformed>(&parsed)) throw ScriptError{malformed->message};
       execute(std::get<script::Command>(parsed));
     } catch (const ScriptError& error) {
@@ -73,7 +76,45 @@ int Runner::run(std::istream& script) {
   return failed_ ? 1 : 0;
 }
 
+// `training on`, and the training room's own lines once it is on.
+bool Runner::trainingLine(const std::string& text) {
+  const bool turnsOn = text.find_first_not_of(" \t") != std::string::npos &&
+                       text.substr(text.find_first_not_of(" \t")).starts_with("training");
+  if (turnsOn) {
+    std::istringstream words(text);
+    std::string word, what, more;
+    words >> word >> what >> more;
+    if (word != "training") return false;
+    if (what != "on" || !more.empty()) throw ScriptError{"training takes on"};
+    if (!training_) training_ = std::make_unique<training::Room>(*game_);
+    return true;
+  }
+  if (!training::isRoomLine(text)) return false;
+  if (!training_) throw ScriptError{"training is off: `training on` comes first"};
+  if (const auto why = training::runRoomLine(*training_, text)) throw ScriptError{*why};
+  return true;
+}
+
+void Runner::keyDown(int code) {
+  if (training_) {
+    training_->keyDown(code);
+  } else {
+    tape::pressKey(game_->stage(), code);
+  }
+}
+
+void Runner::keyUp(int code) {
+  if (training_) {
+    training_->keyUp(code);
+  } else {
+    tape::releaseKey(game_->stage(), code);
+  }
+}
+
 std::string Runner::readOrFail(const std::string& name) const {
+  if (training_ && name.starts_with("Training.")) {
+    if (auto value = training::readRoom(*training_, name)) return *value;
+  }
   if (name.starts_with("AtMessageBox.")) {
     const std::string inner = name.substr(13);
     if (!readable_.read(inner)) throw ScriptError{"unknown name: " + echoed(name)};
@@ -107,7 +148,11 @@ void Runner::advance(long long ms) {
 
 void Runner::takeStep(stage::VirtualTime step) {
   stage::Stage& stage = game_->stage();
-  stage.advance(step);
+  if (training_) {
+    training_->advance(step);
+  } else {
+    stage.advance(step);
+  }
   // The runner's message box is closed the moment it opens, and the step goes on, unless the script
   // acknowledges its results itself: the step then waits, and the frames after it pass with the game held.
   while (!acknowledgeLater_ && stage.messageWaiting()) stage.acknowledge();
@@ -159,11 +204,11 @@ void Runner::execute(const script::Command& command) {
                    for (long long n = c.count; n > 0 && !log_.ended; --n) takeStep(stage::kUnitsPerFrame);
                  },
                  [&](const script::Step& c) { step_ = c.ms ? stage::milliseconds(*c.ms) : stage::kUnitsPerFrame; },
-                 [&](const script::KeyDown& c) { tape::pressKey(stage, c.code); },
-                 [&](const script::KeyUp& c) { tape::releaseKey(stage, c.code); },
+                 [&](const script::KeyDown& c) { keyDown(c.code); },
+                 [&](const script::KeyUp& c) { keyUp(c.code); },
                  [&](const script::Key& c) {
-                   tape::pressKey(stage, c.code);
-                   tape::releaseKey(stage, c.code);
+                   keyDown(c.code);
+                   keyUp(c.code);
                  },
                  [&](const script::Click& c) { click(c.button); },
                  [&](const script::Rnd& c) {

@@ -10,6 +10,7 @@
 #include "game/game.h"
 #include "game/readable.h"
 #include "script/command.h"
+#include "training/room.h"
 
 namespace vantorra::sim {
 
@@ -32,6 +33,9 @@ class Runner {
   };
 
   void execute(const script::Command& command);
+  bool trainingLine(const std::string& text);
+  void keyDown(int code);
+  void keyUp(int code);
   void advance(long long ms);
   void takeStep(stage::VirtualTime step);
   void click(const std::string& name);
@@ -49,6 +53,7 @@ class Runner {
   game::Readable readable_;
   std::map<std::string, std::string, std::less<>> atMessageBox_;
   std::map<std::string, stage::Snapshot, std::less<>> snapshots_;
+  std::unique_ptr<training::Room> training_;  // after `training on`: keys and frames pass through the room
   stage::VirtualTime step_ = stage::kUnitsPerMs;
   bool acknowledgeLater_ = false;  // results wait for the script's acknowledge lines
   int lineNumber_ = 0;

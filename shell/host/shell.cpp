@@ -8,7 +8,7 @@
 namespace vantorra::shell {
 namespace {
 
-constexpr stage::Bounds kTitleKeysHint{1500, 4935, 1740, 450};
+constexpr stage::Bounds kTitleKeysHint{1500, 4935, 1770, 450};
 
 }  // namespace
 
@@ -26,7 +26,20 @@ Shell::Shell(bool holdBackReleases, RepeatTiming repeatTiming)
   windows_.onClose = [this] { close(); };
   windows_.fight().veil().onClick = [this] { setPaused(false); };
   // Beside the buttons, left of Exit, where the title screen has nothing of its own.
-  windows_.title().setHint(QStringLiteral("Return, Space: FIGHT\nEscape: Exit"), kTitleKeysHint);
+  windows_.title().setHint(QStringLiteral("Return, Space: FIGHT\nT: Training, Escape: Exit"), kTitleKeysHint);
+  training_ = std::make_unique<TrainingDriver>(
+      game_, TrainingDriver::Hooks{
+                 .titleShows = [this] { return windows_.title().isVisible() && !windows_.fight().isVisible(); },
+                 .pressFight = [this] { pressTitleButton(kFightButton); },
+                 .paused = [this] { return paused_; },
+                 .repaint =
+                     [this] {
+                       windows_.sync(Paint::Now);
+                       training_->sync();
+                     },
+                 .setTitleNote = [this](const QString& note) { windows_.setTitleNote(note); },
+                 .fightWindow = [this]() -> QWidget* { return &windows_.fight(); },
+             });
   windows_.title().button(kFightButton)->setToolTip(QStringLiteral("Return or Space"));
   windows_.title().button(kExitButton)->setToolTip(QStringLiteral("Escape"));
 }
@@ -96,6 +109,15 @@ void Shell::deliverInput() {
   const std::vector<KeyAction> actions = input_.state().take();
   if (deck_.replaying() || paused_) return;
   for (const KeyAction& action : actions) {
+    // In training the keys pass through the room, and no round is recorded.
+    if (training_->on()) {
+      if (action.down) {
+        training_->keyDown(action.keyCode);
+      } else {
+        training_->keyUp(action.keyCode);
+      }
+      continue;
+    }
     if (action.down) {
       deck_.keyDown(action.keyCode);
       game_.stage().keyDown(action.keyCode, action.shift);
@@ -194,6 +216,14 @@ void Shell::followReplay() {
 }
 
 void Shell::step() {
+  if (training_->on()) {
+    // Slow motion lets window frames pass without a step.
+    if (!training_->step()) return;
+    listen();
+    // A knock-out in training is no round: it goes on at once, unrecorded.
+    while (game_.stage().messageWaiting()) game_.stage().acknowledge();
+    return;
+  }
   game_.stage().advance(stage::kUnitsPerFrame);
   listen();
   deck_.stepped();
@@ -294,6 +324,7 @@ void Shell::frame() {
     followReplay();
   }
   windows_.sync();
+  training_->sync();
   if (speaker_) speaker_->restWhenSilent();
 }
 

@@ -13,6 +13,7 @@
 #include "shell/session/tape_deck.h"
 #include "shell/sound/fight_watch.h"
 #include "shell/sound/speaker.h"
+#include "shell/training/training_driver.h"
 #include "shell/view/game_windows.h"
 #include "shell/view/move_list_window.h"
 #include "stage/platform.h"
@@ -74,6 +75,10 @@ class Shell : public stage::Platform {
   // The move list (F1), or null before it was first opened.
   MoveListWindow* moveList() const { return moveList_.get(); }
 
+  // The training room opens on the fight under way (T or F2 on the title screen, --training).
+  void startTraining() { training_->start(); }
+  TrainingDriver& training() { return *training_; }
+
   // Ends the game as a window's close box does: a signal to stop, a window lost.
   void close();
 
@@ -125,6 +130,7 @@ class Shell : public stage::Platform {
   FightWatch fightWatch_;
   std::unique_ptr<Speaker> speaker_;
   std::unique_ptr<MoveListWindow> moveList_;
+  std::unique_ptr<TrainingDriver> training_;
   bool recordedResultShown_ = false;
   bool ended_ = false;
   bool paused_ = false;

@@ -46,9 +46,13 @@ CommandLine readCommandLine(const QStringList& arguments) {
   const QCommandLineOption mute(QStringLiteral("mute"),
                                 QStringLiteral("Play without sound: no sound device is opened (M mutes and "
                                                "unmutes while playing, and is remembered)."));
+  const QCommandLineOption training(QStringLiteral("training"),
+                                    QStringLiteral("Open the training room at once: Player 2 is a dummy, the round "
+                                                   "clock stands still (T on the title screen opens it too)."));
   parser.addOption(replay);
   parser.addOption(dumpAtResult);
   parser.addOption(mute);
+  parser.addOption(training);
   // Each player may use either key set (or a controller) for the fighter the machine plays.
   const QCommandLineOption host(QStringLiteral("host"),
                                 QStringLiteral("Wait for a player to join over the network (UDP port PORT, %1 "
@@ -145,6 +149,7 @@ CommandLine readCommandLine(const QStringList& arguments) {
   options.replay = parser.value(replay);
   options.dumpAtResult = parser.value(dumpAtResult);
   options.mute = parser.isSet(mute);
+  options.training = parser.isSet(training);
   CommandLine result;
   result.run = options;
   return result;

@@ -30,6 +30,7 @@ struct LaunchOptions {
   QString dumpAtResult;                 // --dump-at-result FILE: the state at every result; empty: none
   std::optional<OnlineOptions> online;  // --host [PORT] or --join HOST[:PORT]; unset: a local game
   bool mute = false;                    // --mute: no sound, no sound device opened
+  bool training = false;                // --training: the training room from the start
 };
 
 // The outcome of reading the command line: either the game runs with the

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "control/move_list.h"
+#include "training/frame_data.h"
 
 namespace vantorra::shell {
 namespace {
@@ -16,6 +17,25 @@ constexpr double kFontScale = 0.85;
 QString cell(const std::string& text, const char* tag = "td") {
   return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(tag), QString::fromStdString(text).toHtmlEscaped());
 }
+
+// A move's frame data as the list shows it beside the move: worked out once,
+// by playing every move in the game, the first time the list opens.
+const training::FrameData* frameDataOf(const std::string& move) {
+  static const std::vector<training::FrameData> table = training::computeFrameData();
+  for (const training::FrameData& row : table) {
+    if (row.move == move) return &row;
+  }
+  return nullptr;
+}
+
+QString frameDataCells(const std::string& move) {
+  const training::FrameData* row = frameDataOf(move);
+  if (row == nullptr) return cell("") + cell("") + cell("") + cell("") + cell("");
+  return cell(training::startupText(*row)) + cell(training::activeText(*row)) + cell(training::recoveryText(*row)) +
+         cell(training::onHitText(*row)) + cell(training::onBlockText(*row));
+}
+
+constexpr const char* kFrameDataTitles[] = {"Startup", "Active", "Recovery", "On hit", "On block"};
 
 }  // namespace
 
@@ -29,14 +49,28 @@ QString MoveListWindow::text() {
   }
   html += QStringLiteral(
       "</table><p>Punch and cut while ducking: a low cut; either kick while ducking: a low kick.</p>"
+      "<h3>Basic strikes</h3><table cellspacing=0 cellpadding=3 border=1><tr>");
+  for (const char* title : {"Move", "Keys"}) html += cell(title, "th");
+  for (const char* title : kFrameDataTitles) html += cell(title, "th");
+  html += QStringLiteral("</tr>");
+  for (const char* move : {"punch", "cut", "weak kick", "strong kick", "low cut", "low kick"}) {
+    const training::FrameData* row = frameDataOf(move);
+    html += QStringLiteral("<tr>") + cell(move) + cell(row != nullptr ? row->keys : "") + frameDataCells(move) +
+            QStringLiteral("</tr>");
+  }
+  html += QStringLiteral(
+      "</table><p>Frame data in frames of 1/60 s, the press being frame 1: on hit and on block, how many frames<br>"
+      "sooner the attacker can act again than the defender.</p>"
       "<h3>Special moves</h3><p>Forward and back are as each fighter faces. Press the keys of a row<br>one after the "
       "other, quickly, standing when the last comes.</p><table cellspacing=0 cellpadding=3 border=1><tr>");
   for (const char* title : {"Move", "Keys", "Player 1", "Player 2", "Energy needed"}) html += cell(title, "th");
+  for (const char* title : kFrameDataTitles) html += cell(title, "th");
   html += QStringLiteral("</tr>");
   for (const ListedMove& move : sequenceMoves()) {
     html += QStringLiteral("<tr>") + cell(std::string(catalogue::rowOf(move.move).shownAs)) + cell(rolesOf(move)) +
             cell(keysOf(move, kPlayer1Keys)) + cell(keysOf(move, kPlayer2Keys)) +
-            cell(move.fullEnergy ? "full bar" : "none") + QStringLiteral("</tr>");
+            cell(move.fullEnergy ? "full bar" : "none") +
+            frameDataCells(std::string(catalogue::rowOf(move.move).shownAs)) + QStringLiteral("</tr>");
   }
   html += QStringLiteral("</table><p>F1 closes this list.</p>");
   return html;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "training/frame_data.h"
+
 namespace vantorra::control {
 namespace {
 
@@ -31,16 +33,25 @@ std::vector<std::vector<std::string>> readmeMoveTable() {
   return rows;
 }
 
-// The move list, made from the keyboard's tables, says what the README's table says, row by row.
+// The move list, made from the keyboard's tables, says what the README's table says, row by row,
+// and each move's frame data beside it is the one worked out by playing it.
 TEST(MoveList, ListsEverySequenceAsTheReadmesTableDoes) {
   const auto table = readmeMoveTable();
   const std::vector<ListedMove> moves = sequenceMoves();
+  const std::vector<training::FrameData> frameData = training::computeFrameData();
   ASSERT_EQ(table.size(), moves.size());
   for (std::size_t i = 0; i < moves.size(); ++i) {
     const ListedMove& move = moves[i];
-    const std::vector<std::string> listed{std::string(catalogue::rowOf(move.move).shownAs), rolesOf(move),
-                                          keysOf(move, kPlayer1Keys), keysOf(move, kPlayer2Keys),
-                                          move.fullEnergy ? "full bar" : "none"};
+    const std::string name(catalogue::rowOf(move.move).shownAs);
+    std::vector<std::string> listed{name, rolesOf(move), keysOf(move, kPlayer1Keys), keysOf(move, kPlayer2Keys),
+                                    move.fullEnergy ? "full bar" : "none"};
+    for (const training::FrameData& row : frameData) {
+      if (row.move != name) continue;
+      for (const std::string& cell :
+           {training::startupText(row), training::activeText(row), training::recoveryText(row),
+            training::onHitText(row), training::onBlockText(row)})
+        listed.push_back(cell);
+    }
     EXPECT_EQ(listed, table[i]) << "row " << i + 1;
   }
 }

@@ -44,6 +44,8 @@ TEST(CommandLine, RunsWithTheGivenZoomOrEndsWithTheRightStatusAndText) {
       {{"--host", "--hold-at", "0"}, false, 2, std::nullopt, "--hold-at takes a frame from 1 to 2000000000, not '0'."},
       {{"--join", "192.0.2.1", "--hold-at", "5x"}, false, 2, std::nullopt, "--hold-at takes a frame from 1"},
       {{"--help"}, false, 0, std::nullopt, "--hold-at <FRAME>"},
+      {{"--training"}, true, 0, std::nullopt, ""},
+      {{"--help"}, false, 0, std::nullopt, "--training"},
   };
   for (const Case& c : cases) {
     const QString shown = c.arguments.join(' ');
@@ -98,6 +100,12 @@ TEST(CommandLine, HostsOnTheDefaultPortOrTheOneGivenAndJoinsAHost) {
     EXPECT_EQ(result.run->online, c.online) << qPrintable(c.arguments.join(' '));
   }
   EXPECT_EQ(readCommandLine({"vantorra"}).run->online, std::nullopt);
+}
+
+TEST(CommandLine, TrainingOpensTheTrainingRoomOnlyWhenAskedFor) {
+  EXPECT_TRUE(readCommandLine({QStringLiteral("vantorra"), QStringLiteral("--training")}).run->training);
+  EXPECT_FALSE(
+      readCommandLine({QStringLiteral("vantorra"), QStringLiteral("--scale"), QStringLiteral("2")}).run->training);
 }
 
 }  // namespace

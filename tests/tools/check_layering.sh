@@ -32,14 +32,16 @@ declare -A allowed=(
   [lobby]="lobby"
   # What a match is, for both doors: the transport, the session, the port, the recording, how it ended. No window.
   [match]="$core game script tape online net portmap match"
+  # The training room: the dummy, save states and frame data, for both doors.
+  [training]="$core game script training"
   # The doors.
-  [sim]="$core game script tape online net portmap match sim"
-  [shell]="$core game script tape online net portmap match shell"
+  [sim]="$core game script tape online net portmap match training sim"
+  [shell]="$core game script tape online net portmap match training shell"
   # The artwork generator draws the game's poses; it opens no door.
   [tools]="$core game script tools"
   # Tests and benchmarks reach everything, both doors included.
-  [tests]="$core game script tape online net portmap match sim shell tools lobby tests"
-  [bench]="$core game script tape online net portmap match sim shell lobby bench"
+  [tests]="$core game script tape online net portmap match training sim shell tools lobby tests"
+  [bench]="$core game script tape online net portmap match training sim shell lobby bench"
 )
 
 status=0
