@@ -22,6 +22,8 @@ declare -A allowed=(
   [game]="$core game script"
   # A recording's frames: read, written and handed to the game one way for every door.
   [tape]="$core game script tape"
+  # A recording held for study: seeks, steps and knows the round's markers.
+  [playback]="$core game script tape playback"
   # Online play: the session and its packets, no window and no socket.
   [online]="$core game script tape online"
   # Online play's transport: datagrams for the session.
@@ -30,12 +32,12 @@ declare -A allowed=(
   [portmap]="portmap"
   # The doors.
   [sim]="$core game script tape online net portmap sim"
-  [shell]="$core game script tape online net portmap shell"
+  [shell]="$core game script tape playback online net portmap shell"
   # The artwork generator draws the game's poses; it opens no door.
   [tools]="$core game script tools"
   # Tests and benchmarks reach everything, both doors included.
-  [tests]="$core game script tape online net portmap sim shell tools tests"
-  [bench]="$core game script tape online net portmap sim shell bench"
+  [tests]="$core game script tape playback online net portmap sim shell tools tests"
+  [bench]="$core game script tape playback online net portmap sim shell bench"
 )
 
 status=0
