@@ -24,6 +24,12 @@ void BM_SeekAnywhere(benchmark::State& state) {
     benchmark::DoNotOptimize(playback.frame());
   }
   state.counters["kept_states"] = static_cast<double>(playback.endFrame() / Playback::kFramesBetweenKeptStates + 1);
+  // What one kept state holds, roughly: the memory grows by this much a second of recording.
+  const vantorra::stage::Snapshot kept = playback.game().stage().save();
+  std::size_t bytes = sizeof kept + kept.objects.size() * sizeof(kept.objects[0]) +
+                      kept.timers.size() * sizeof(kept.timers[0]) + kept.blocks.size();
+  for (const std::string& caption : kept.captions) bytes += sizeof caption + caption.size();
+  state.counters["bytes_per_kept_state"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_SeekAnywhere)->Arg(10)->Arg(30)->Arg(60)->Arg(99)->Arg(140)->Unit(benchmark::kMicrosecond);
 

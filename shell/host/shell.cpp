@@ -70,6 +70,8 @@ void Shell::deliverInput() {
   const std::vector<KeyAction> actions = input_.state().take();
   if (session_.replaying() || paused_) return;
   for (const KeyAction& action : actions) {
+    // After a take-over the recording plays the fighters the keyboard did not take.
+    if (!session_.keyboardPlays(action.keyCode)) continue;
     if (action.down) {
       session_.keyDown(action.keyCode);
       game_.stage().keyDown(action.keyCode, action.shift);
@@ -172,7 +174,7 @@ void Shell::step() {
 }
 
 void Shell::replayFrames() {
-  for (int steps = loop_.stepsDue(); steps > 0 && !game_.stage().ended(); --steps) {
+  for (int steps = framesDue(); steps > 0 && !game_.stage().ended(); --steps) {
     session_.playDueInput();
     if (session_.replayOver()) break;
     step();
@@ -209,6 +211,7 @@ void Shell::resultWaits() {
 }
 
 void Shell::acknowledge() {
+  if (dismissingResult_) return;
   game_.stage().acknowledge();  // the round's reset, then the rest of the held step
   if (game_.stage().messageWaiting()) {
     resultWaits();
@@ -233,18 +236,18 @@ void Shell::frame() {
   } else if (paused_ || !gameListening()) {
     loop_.standStill();
   } else {
-    for (int steps = loop_.stepsDue(); steps > 0 && !game_.stage().ended() && gameListening(); --steps) {
-      if (session_.replaying()) {
-        session_.playDueInput();
-        // A replay that ends mid-round leaves the game where it ended.
-        if (session_.replayOver()) break;
-      }
+    for (int steps = framesDue(); steps > 0 && !game_.stage().ended() && gameListening(); --steps) {
+      // After a take-over the recording still plays the fighters not taken.
+      session_.playDueInput();
+      // A replay that ends mid-round leaves the game where it ended.
+      if (session_.replaying() && session_.replayOver()) break;
       step();
     }
     if (gameListening()) session_.playDueInput();
     followReplay();
   }
   windows_.sync();
+  if (viewer_) viewer_->show(zoom());
   if (speaker_) speaker_->restWhenSilent();
 }
 
