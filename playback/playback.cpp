@@ -75,7 +75,6 @@ void Playback::step(MarkerWatch* watch) {
   if (watch) watch->step(*game_, frame_, markers_);
   if (!stage.messageWaiting() || resultsWait_) return;
   resultShown_ = stage.waitingMessage();
-  stage.save(atResult_);
   while (stage.messageWaiting()) stage.acknowledge();
   // The result's reset starts the next round: no blow lands in it.
   if (watch) watch->reset(*game_);
@@ -122,12 +121,6 @@ std::optional<std::int64_t> Playback::previousMarker(std::int64_t before) const 
     found = marker.frame;
   }
   return found;
-}
-
-const stage::Snapshot& Playback::shown() {
-  if (resultShown_) return atResult_;
-  game_->stage().save(shown_);
-  return shown_;
 }
 
 std::string Playback::dump() const {

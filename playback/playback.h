@@ -62,9 +62,6 @@ class Playback {
   const game::PlatformLog& log() const { return log_; }
   // The result announced in the step that brought the game to this frame, if any.
   const std::optional<std::string>& resultShown() const { return resultShown_; }
-  // The game as the window shows it: where a result was announced in the
-  // last step, the fight as it stood when it was announced.
-  const stage::Snapshot& shown();
   // Every readable name and its value, a line each, as the runner's dump prints them.
   std::string dump() const;
 
@@ -97,8 +94,6 @@ class Playback {
   bool resultsWait_ = false;
   std::optional<std::string> resultShown_;
   std::vector<std::string> announced_;  // every result of the recording, in order
-  stage::Snapshot atResult_;            // the fight as the result shown was announced
-  stage::Snapshot shown_;
 };
 
 }  // namespace vantorra::playback
