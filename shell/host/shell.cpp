@@ -118,6 +118,8 @@ void Shell::deliverInput() {
       }
       continue;
     }
+    // After a take-over the recording plays the fighters the keyboard did not take.
+    if (!deck_.keyboardPlays(action.keyCode)) continue;
     if (action.down) {
       deck_.keyDown(action.keyCode);
       game_.stage().keyDown(action.keyCode, action.shift);
@@ -241,7 +243,7 @@ void Shell::listen() {
 }
 
 void Shell::replayFrames() {
-  for (int steps = loop_.stepsDue(); steps > 0 && !game_.stage().ended(); --steps) {
+  for (int steps = framesDue(); steps > 0 && !game_.stage().ended(); --steps) {
     deck_.playDueInput();
     if (deck_.replayOver()) break;
     step();
@@ -278,6 +280,7 @@ void Shell::resultWaits() {
 }
 
 void Shell::acknowledge() {
+  if (dismissingResult_) return;
   game_.stage().acknowledge();  // the round's reset, then the rest of the held step
   if (game_.stage().messageWaiting()) {
     resultWaits();
@@ -312,12 +315,11 @@ void Shell::frame() {
   } else if (paused_ || !gameListening()) {
     loop_.standStill();
   } else {
-    for (int steps = loop_.stepsDue(); steps > 0 && !game_.stage().ended() && gameListening(); --steps) {
-      if (deck_.replaying()) {
-        deck_.playDueInput();
-        // A replay that ends mid-round leaves the game where it ended.
-        if (deck_.replayOver()) break;
-      }
+    for (int steps = framesDue(); steps > 0 && !game_.stage().ended() && gameListening(); --steps) {
+      // After a take-over the recording still plays the fighters not taken.
+      deck_.playDueInput();
+      // A replay that ends mid-round leaves the game where it ended.
+      if (deck_.replaying() && deck_.replayOver()) break;
       step();
     }
     if (gameListening()) deck_.playDueInput();
@@ -325,6 +327,7 @@ void Shell::frame() {
   }
   windows_.sync();
   training_->sync();
+  if (viewer_) viewer_->show(zoom());
   if (speaker_) speaker_->restWhenSilent();
 }
 

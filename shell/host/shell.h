@@ -16,6 +16,7 @@
 #include "shell/training/training_driver.h"
 #include "shell/view/game_windows.h"
 #include "shell/view/move_list_window.h"
+#include "shell/viewer/viewer.h"
 #include "stage/platform.h"
 
 namespace vantorra::shell {
@@ -61,7 +62,16 @@ class Shell : public stage::Platform {
   void dumpAtResult(const QString& file) { deck_.dumpAtResult(file); }
   // Shows a recording instead of a game: keys and clicks do not reach the game.
   // Call before start; the rounds before the recorded one are played at once.
-  void replay(ReplayScript script) { deck_.replay(std::move(script)); }
+  // The viewer under the fight pauses, steps, seeks and hands fighters over.
+  void replay(ReplayScript script);
+  // The replay's viewer, or null when no recording is shown.
+  Viewer* viewer() const { return viewer_.get(); }
+  // The replay jumps to the frame (counted from launch): the game stands as the recording had it there.
+  void seekReplay(std::int64_t frame);
+  // The keyboard takes over the fighters named from where the replay stands;
+  // the recording plays the others, and the round is recorded anew. Not
+  // while a result waits: false then.
+  bool takeOver(bool player1, bool player2);
 
   // Game controllers play beside the keyboard, through the same input state.
   void usePads(std::unique_ptr<GamePads> pads) { input_.usePads(std::move(pads)); }
@@ -99,6 +109,8 @@ class Shell : public stage::Platform {
   void step();
   // The fight's sounds of the step just played.
   void listen();
+  // The frames real time asks for, at the replay's speed.
+  int framesDue();
   // A recording whose results wait for its acknowledge lines plays on while one shows, as the match did.
   void replayFrames();
   // Its result box opens and closes with the result; OK only closes the box.
@@ -131,7 +143,9 @@ class Shell : public stage::Platform {
   std::unique_ptr<Speaker> speaker_;
   std::unique_ptr<MoveListWindow> moveList_;
   std::unique_ptr<TrainingDriver> training_;
+  std::unique_ptr<Viewer> viewer_;
   bool recordedResultShown_ = false;
+  bool dismissingResult_ = false;  // a seek closes the result box: nothing is acknowledged
   bool ended_ = false;
   bool paused_ = false;
   bool matchHeard_ = false;  // the match's game is launched and listened to

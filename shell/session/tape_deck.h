@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/game.h"
 #include "game/readable.h"
@@ -34,6 +35,25 @@ class TapeDeck {
   // The replay has been shown: from now on the players' keys and clicks reach
   // the game, and its rounds are recorded as if they had been played here.
   void endReplay() { replayEnded_ = true; }
+  // The replay stands at the frame the playback's game stands at, which the
+  // window's game has just been given: the recording's entries from next on
+  // are still to come, and the results announced so far are these.
+  struct ReplayPlace {
+    std::int64_t frame = 0;
+    std::size_t next = 0;
+    bool resultsWaitForRecording = false;
+    std::vector<std::string> messages;
+  };
+  void replayFrom(const ReplayPlace& place);
+  // The frame the replay stands at, counted from launch.
+  std::int64_t replayFrame() const { return framesStepped_; }
+  // The round goes on from here as the players' own: the keyboard plays the
+  // fighters taken over, the recording goes on playing the others' keys,
+  // and the round is recorded from the recording's own frames so far.
+  void takeOver(bool player1, bool player2);
+  // Whether a key of the keyboard reaches the game: after a take-over only
+  // the keys of the fighters taken over do.
+  bool keyboardPlays(int keyCode) const;
   // True while the rounds before the recorded one are played at once.
   bool playingAhead() const { return playingAhead_; }
 
@@ -80,6 +100,9 @@ class TapeDeck {
   bool resultsWaitForRecording_ = false;
   bool playingAhead_ = false;
   bool replayEnded_ = false;
+  // After a take-over: the fighters the keyboard plays; the recording plays the others.
+  bool takenOver_[2] = {false, false};
+  bool followingRecording_ = false;
 };
 
 }  // namespace vantorra::shell

@@ -22,6 +22,8 @@ declare -A allowed=(
   [game]="$core game script"
   # A recording's frames: read, written and handed to the game one way for every door.
   [tape]="$core game script tape"
+  # A recording held for study: seeks, steps and knows the round's markers.
+  [playback]="$core game script tape playback"
   # Online play: the session and its packets, no window and no socket.
   [online]="$core game script tape online"
   # Online play's transport: datagrams to and from the other machine, knowing no session.
@@ -36,12 +38,12 @@ declare -A allowed=(
   [training]="$core game script training"
   # The doors.
   [sim]="$core game script tape online net portmap match training sim"
-  [shell]="$core game script tape online net portmap match training shell"
+  [shell]="$core game script tape playback online net portmap match training shell"
   # The artwork generator draws the game's poses; it opens no door.
   [tools]="$core game script tools"
   # Tests and benchmarks reach everything, both doors included.
-  [tests]="$core game script tape online net portmap match training sim shell tools lobby tests"
-  [bench]="$core game script tape online net portmap match training sim shell lobby bench"
+  [tests]="$core game script tape playback online net portmap match training sim shell tools lobby tests"
+  [bench]="$core game script tape playback online net portmap match training sim shell lobby bench"
 )
 
 status=0
