@@ -227,7 +227,7 @@ TEST_F(MatchInWindowTest, ADesyncEndsTheMatchAndSavesItsFiles) {
   const std::string differing = read(QString("-first-differing-frame-%1.txt").arg(report.firstDifferingFrame));
   EXPECT_EQ(agreed, report.lastAgreedDump);
   EXPECT_EQ(differing, report.firstDifferingDump);
-  EXPECT_NE(differing.find("Player1healthInt 3500"), std::string::npos);
+  EXPECT_NE(differing.find("Player1healthInt=3500"), std::string::npos);
   // The recording plays in the runner to the frame the host had confirmed.
   const std::string recording = read("-match.sim");
   EXPECT_NE(recording.find("acknowledge later"), std::string::npos);

@@ -54,7 +54,7 @@ TEST(ViewerInTheWindow, ASeekLeavesTheGameWhereThePlaybackHasIt) {
     reference.seek(frame);
     EXPECT_EQ(shell.game().stage().clock().now(), frame * kFrame) << "at frame " << frame;
     EXPECT_EQ(stateOf(shell.game()), stateOf(reference.game())) << "at frame " << frame;
-    EXPECT_EQ(shell.session().replayFrame(), frame);
+    EXPECT_EQ(shell.deck().replayFrame(), frame);
   }
 }
 
@@ -66,16 +66,16 @@ TEST(ViewerInTheWindow, PausedTheArrowsStepFrames) {
   press(shell, Qt::Key_Space);
   ASSERT_TRUE(shell.viewer()->paused());
   press(shell, Qt::Key_Home);
-  EXPECT_EQ(shell.session().replayFrame(), 0);
+  EXPECT_EQ(shell.deck().replayFrame(), 0);
   for (int i = 0; i < 30; ++i) press(shell, Qt::Key_Right);
-  EXPECT_EQ(shell.session().replayFrame(), 30);
+  EXPECT_EQ(shell.deck().replayFrame(), 30);
   const int walked = shell.game().fight().left.fighter.left();
   EXPECT_GT(walked, 3000);
   for (int i = 0; i < 30; ++i) press(shell, Qt::Key_Left);
-  EXPECT_EQ(shell.session().replayFrame(), 0);
+  EXPECT_EQ(shell.deck().replayFrame(), 0);
   EXPECT_EQ(shell.game().fight().left.fighter.left(), 3000);
   press(shell, Qt::Key_End);
-  EXPECT_EQ(shell.session().replayFrame(), 300);
+  EXPECT_EQ(shell.deck().replayFrame(), 300);
 }
 
 // Player 1 taken over mid-walk: the recording's held Right is let go, the
@@ -87,15 +87,15 @@ TEST(ViewerInTheWindow, ATakeOverHandsOnlyThatFighterToTheKeyboard) {
   shell.seekReplay(50);
   const int left = shell.game().fight().left.fighter.left();
   ASSERT_TRUE(shell.takeOver(true, false));
-  EXPECT_FALSE(shell.session().replaying());
-  EXPECT_TRUE(shell.session().keyboardPlays(37));   // Player 1's Left
-  EXPECT_FALSE(shell.session().keyboardPlays(65));  // Player 2's forward stays the recording's
+  EXPECT_FALSE(shell.deck().replaying());
+  EXPECT_TRUE(shell.deck().keyboardPlays(37));   // Player 1's Left
+  EXPECT_FALSE(shell.deck().keyboardPlays(65));  // Player 2's forward stays the recording's
   // Stepped on without a key, Player 1 stands; Player 2 steps in at frame 150 as recorded.
   stage::Stage& stage = shell.game().stage();
   for (int frame = 50; frame < 200; ++frame) {
-    shell.session().playDueInput();
+    shell.deck().playDueInput();
     stage.advance(kFrame);
-    shell.session().stepped();
+    shell.deck().stepped();
   }
   EXPECT_EQ(shell.game().fight().left.fighter.left(), left);
   EXPECT_LT(shell.game().fight().right.fighter.left(), 5000);
