@@ -28,20 +28,25 @@ const training::FrameData* frameDataOf(const std::string& move) {
   return nullptr;
 }
 
-QString frameDataCells(const std::string& move) {
-  const training::FrameData* row = frameDataOf(move);
-  if (row == nullptr) return cell("") + cell("") + cell("") + cell("") + cell("");
-  return cell(training::startupText(*row)) + cell(training::activeText(*row)) + cell(training::recoveryText(*row)) +
-         cell(training::onHitText(*row)) + cell(training::onBlockText(*row));
-}
+constexpr const char* kFrameDataTitles[] = {"Move", "Startup", "Active", "Recovery", "On hit", "On block"};
 
-constexpr const char* kFrameDataTitles[] = {"Startup", "Active", "Recovery", "On hit", "On block"};
+// A move's frame data in one row; a move that does not land says so once across the row.
+QString frameDataRow(const std::string& move) {
+  const training::FrameData* row = frameDataOf(move);
+  if (row == nullptr) return {};
+  QString html = QStringLiteral("<tr>") + cell(move);
+  const std::string startup = training::startupText(*row);
+  if (startup == training::activeText(*row) && startup == training::onHitText(*row))
+    return html + QStringLiteral("<td colspan=5>%1</td></tr>").arg(QString::fromStdString(startup).toHtmlEscaped());
+  return html + cell(startup) + cell(training::activeText(*row)) + cell(training::recoveryText(*row)) +
+         cell(training::onHitText(*row)) + cell(training::onBlockText(*row)) + QStringLiteral("</tr>");
+}
 
 }  // namespace
 
 QString MoveListWindow::text() {
   using namespace control;
-  QString html = QStringLiteral("<h3>Keys</h3><table cellspacing=0 cellpadding=3 border=1><tr>") + cell("", "th") +
+  QString html = QStringLiteral("<h3>Keys</h3><table cellspacing=0 cellpadding=2 border=1><tr>") + cell("", "th") +
                  cell("Player 1", "th") + cell("Player 2", "th") + QStringLiteral("</tr>");
   for (int i = 0; i < static_cast<int>(KeyRole::Count); ++i) {
     html += QStringLiteral("<tr>") + cell(std::string(kRoleNames[i])) + cell(keyName(kPlayer1Keys[i])) +
@@ -49,29 +54,26 @@ QString MoveListWindow::text() {
   }
   html += QStringLiteral(
       "</table><p>Punch and cut while ducking: a low cut; either kick while ducking: a low kick.</p>"
-      "<h3>Basic strikes</h3><table cellspacing=0 cellpadding=3 border=1><tr>");
-  for (const char* title : {"Move", "Keys"}) html += cell(title, "th");
-  for (const char* title : kFrameDataTitles) html += cell(title, "th");
-  html += QStringLiteral("</tr>");
-  for (const char* move : {"punch", "cut", "weak kick", "strong kick", "low cut", "low kick"}) {
-    const training::FrameData* row = frameDataOf(move);
-    html += QStringLiteral("<tr>") + cell(move) + cell(row != nullptr ? row->keys : "") + frameDataCells(move) +
-            QStringLiteral("</tr>");
-  }
-  html += QStringLiteral(
-      "</table><p>Frame data in frames of 1/60 s, the press being frame 1: on hit and on block, how many frames<br>"
-      "sooner the attacker can act again than the defender.</p>"
-      "<h3>Special moves</h3><p>Forward and back are as each fighter faces. Press the keys of a row<br>one after the "
-      "other, quickly, standing when the last comes.</p><table cellspacing=0 cellpadding=3 border=1><tr>");
+      "<h3>Special moves</h3><p>Forward and back are as each fighter faces. Press the keys of a row one after the "
+      "other,<br>quickly, standing when the last comes.</p><table cellspacing=0 cellpadding=3 border=1><tr>");
   for (const char* title : {"Move", "Keys", "Player 1", "Player 2", "Energy needed"}) html += cell(title, "th");
-  for (const char* title : kFrameDataTitles) html += cell(title, "th");
   html += QStringLiteral("</tr>");
   for (const ListedMove& move : sequenceMoves()) {
     html += QStringLiteral("<tr>") + cell(std::string(catalogue::rowOf(move.move).shownAs)) + cell(rolesOf(move)) +
             cell(keysOf(move, kPlayer1Keys)) + cell(keysOf(move, kPlayer2Keys)) +
-            cell(move.fullEnergy ? "full bar" : "none") +
-            frameDataCells(std::string(catalogue::rowOf(move.move).shownAs)) + QStringLiteral("</tr>");
+            cell(move.fullEnergy ? "full bar" : "none") + QStringLiteral("</tr>");
   }
+  // Beside the keys the frame data would make the list too wide to stand beside the game.
+  html += QStringLiteral(
+      "</table><h3>Frame data</h3><p>In frames of 1/60 s, the press being frame 1; on hit and on block: how "
+      "much sooner<br>the attacker can act again than the defender.</p>"
+      // Tighter rows, so that the whole list stands on a 1024-pixel-high display.
+      "<table cellspacing=0 cellpadding=1 border=1><tr>");
+  for (const char* title : kFrameDataTitles) html += cell(title, "th");
+  html += QStringLiteral("</tr>");
+  for (const char* move : {"punch", "cut", "weak kick", "strong kick", "low cut", "low kick"})
+    html += frameDataRow(move);
+  for (const ListedMove& move : sequenceMoves()) html += frameDataRow(std::string(catalogue::rowOf(move.move).shownAs));
   html += QStringLiteral("</table><p>F1 closes this list.</p>");
   return html;
 }
@@ -95,7 +97,9 @@ MoveListWindow::MoveListWindow() {
 }
 
 ListPlacement placeListBeside(const QRect& game, const QSize& list, const QRect& room) {
-  const int top = std::clamp(game.top(), room.top(), std::max(room.top(), room.bottom() + 1 - list.height()));
+  // A list that must rise to fit keeps a gap above the display's bottom: its frame, known only once it
+  // shows, may come out a little taller than the game's, which it was measured by.
+  const int top = std::clamp(game.top(), room.top(), std::max(room.top(), room.bottom() + 1 - kGapPx - list.height()));
   const int rightOfGame = game.right() + 1 + kGapPx;
   if (rightOfGame + list.width() <= room.right() + 1) return {{rightOfGame, top}, std::nullopt};
   const int leftOfGame = game.left() - kGapPx - list.width();

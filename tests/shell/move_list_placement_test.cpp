@@ -47,7 +47,7 @@ const PlacementCase kCases[] = {
      {100, 700, 592, 460},
      {639, 612},
      {0, 30, 1920, 1000},
-     {700, 418},
+     {700, 410},  // the gap of 8 pixels kept above the bottom
      std::nullopt},
 };
 
