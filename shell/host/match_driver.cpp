@@ -66,10 +66,11 @@ MatchDriver::~MatchDriver() {
   match_.onConfirmed = nullptr;
 }
 
-void MatchDriver::attach(GameWindows& windows, HostLoop& loop, InputPath& input) {
+void MatchDriver::attach(GameWindows& windows, HostLoop& loop, InputPath& input, FightSounds sounds) {
   windows_ = &windows;
   loop_ = &loop;
   input_ = &input;
+  sounds_ = std::move(sounds);
   status_ = new QLabel(&windows.fight());
   status_->setStyleSheet(QStringLiteral("background: #ffffe0; color: black; padding: 2px;"));
   status_->hide();
@@ -98,6 +99,7 @@ std::optional<MatchOutcome> MatchDriver::start() {
   }
   if (const auto cannot = match_.start()) return MatchOutcome{cannot->exitStatus(), cannot->message};
   waiting_.show();
+  loop_->start();
   return std::nullopt;
 }
 
@@ -120,9 +122,12 @@ void MatchDriver::click(stage::CommandButton& button) {
   clicks_.push_back(*id);
 }
 
-void MatchDriver::refusePause() {
-  tell(QStringLiteral("A match cannot pause: the other player plays on"));
-  showStatus();
+bool MatchDriver::pauseAllowed(bool paused) {
+  if (paused) {
+    tell(QStringLiteral("A match cannot pause: the other player plays on"));
+    showStatus();
+  }
+  return false;
 }
 
 void MatchDriver::tell(const QString& notice) {
@@ -130,7 +135,12 @@ void MatchDriver::tell(const QString& notice) {
   noticeUntilMs_ = match_.nowMs() + kNoticeMs;
 }
 
-void MatchDriver::frame(const std::function<void()>& stepped) {
+void MatchDriver::frame() {
+  // The session launches the game as the handshake ends: the fight is listened to from there.
+  if (!heard_ && match_.session().state() != online::State::Synchronising) {
+    heard_ = true;
+    sounds_.listenFromHere();
+  }
   if (finished_) return;
   if (!match_.started()) {
     loop_->standStill();
@@ -141,7 +151,7 @@ void MatchDriver::frame(const std::function<void()>& stepped) {
     started_ = true;
     waiting_.hide();
   }
-  playFrames(stepped);
+  playFrames(sounds_.heard);
   if (finished_) return;
   followResult();
   showStatus();

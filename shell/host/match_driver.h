@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "match/match.h"
+#include "shell/host/driver.h"
 #include "shell/host/host_loop.h"
 #include "shell/input/input_path.h"
 #include "shell/options/command_line.h"
@@ -15,41 +16,34 @@
 
 namespace vantorra::shell {
 
-// How an online match ended, for the program that ran it.
-struct MatchOutcome {
-  int exitStatus = 0;
-  std::string message;                  // for the player; empty: none
-  bool shownInWindow = false;           // the match had started: the message goes in a box
-  bool backToLocalGame = false;         // the program goes on with a game on this machine
-  std::vector<std::string> savedFiles;  // the recording and dumps written after a desync
-};
-
 // What drives the window's game in a match: the match's session plays both
 // fighters' inputs, the local player's from the keyboard (either key set), the
 // controllers and the buttons of their own, at 60 frames a second. Until the
 // handshake ends a small window says whom it waits for; over the fight a line
 // says what holds the match up or who started the round.
-class MatchDriver {
+class MatchDriver : public Driver {
  public:
   explicit MatchDriver(const OnlineOptions& options);
-  ~MatchDriver();
+  ~MatchDriver() override;
 
   // The game both machines play.
   game::Game& game() { return match_.session().game(); }
   online::Session& session() { return match_.session(); }
 
-  // The window's parts the match plays in, before start().
-  void attach(GameWindows& windows, HostLoop& loop, InputPath& input);
+  // The window's parts the match plays in, before start(). The sounds hear each frame the game moved on.
+  void attach(GameWindows& windows, HostLoop& loop, InputPath& input, FightSounds sounds);
   // Starts waiting or joining: an outcome at once when it cannot (a port in use).
-  std::optional<MatchOutcome> start();
-  // One turn of the window's loop: the frames due. stepped is told after each frame the game moved on.
-  void frame(const std::function<void()>& stepped);
+  std::optional<MatchOutcome> start() override;
+  // One turn of the window's loop: the frames due.
+  void frame() override;
+  // The session takes the keys itself, with the frame they play in.
+  void keysArrived() override {}
   // A click on a button of the game: only the local player's own buttons play.
-  void click(stage::CommandButton& button);
-  // Escape or Pause over the fight: a match cannot stand still for one player.
-  void refusePause();
+  void click(stage::CommandButton& button) override;
+  // Escape or Pause over the fight: a match cannot stand still for one player. Refused, and told why.
+  bool pauseAllowed(bool paused) override;
   // The window's close box or a signal: the match ends for both, and the program.
-  void close();
+  void close() override;
 
   // Why the event loop was told to end.
   const MatchOutcome& outcome() const { return outcome_; }
@@ -76,7 +70,9 @@ class MatchDriver {
   GameWindows* windows_ = nullptr;
   HostLoop* loop_ = nullptr;
   InputPath* input_ = nullptr;
-  QLabel waiting_;  // before the match: whom it waits for, where the guest sends
+  FightSounds sounds_;
+  bool heard_ = false;  // the game is launched and listened to
+  QLabel waiting_;      // before the match: whom it waits for, where the guest sends
   QString waitingText_;
   QLabel* status_ = nullptr;  // over the fight screen: waiting, interrupted, who started the round
   std::vector<online::Button> clicks_;

@@ -17,11 +17,12 @@ Shell::Shell(bool holdBackReleases, RepeatTiming repeatTiming)
       game_(*ownGame_),
       windows_(game_.stage()),
       loop_([this] { frame(); }),
-      input_(windows_.fight().keyReceiver(), loop_.clock(), holdBackReleases, repeatTiming, [this] { deliverInput(); }),
+      input_(windows_.fight().keyReceiver(), loop_.clock(), holdBackReleases, repeatTiming,
+             [this] { driver_->keysArrived(); }),
       deck_(game_),
       zoomKeys_([this](ZoomStep step) { stepZoom(step); }),
       windowKeys_([this](WindowKey key, bool repeat) { return windowKey(key, repeat); }) {
-  windows_.onClick = [this](stage::CommandButton& button) { click(button); };
+  windows_.onClick = [this](stage::CommandButton& button) { driver_->click(button); };
   // The close box of either window ends the program: no screen runs on unseen.
   windows_.onClose = [this] { close(); };
   windows_.fight().veil().onClick = [this] { setPaused(false); };
@@ -42,10 +43,12 @@ Shell::Shell(bool holdBackReleases, RepeatTiming repeatTiming)
              });
   windows_.title().button(kFightButton)->setToolTip(QStringLiteral("Return or Space"));
   windows_.title().button(kExitButton)->setToolTip(QStringLiteral("Escape"));
+  driver_ = std::make_unique<LocalDriver>(localPlay());
 }
 
 Shell::Shell(const OnlineOptions& online, bool holdBackReleases, RepeatTiming repeatTiming)
-    : match_(std::make_unique<MatchDriver>(online)),
+    : driver_(std::make_unique<MatchDriver>(online)),
+      match_(static_cast<MatchDriver*>(driver_.get())),
       game_(match_->game()),
       windows_(game_.stage()),
       loop_([this] { frame(); }),
@@ -53,31 +56,35 @@ Shell::Shell(const OnlineOptions& online, bool holdBackReleases, RepeatTiming re
       deck_(game_),
       zoomKeys_([this](ZoomStep step) { stepZoom(step); }),
       windowKeys_([this](WindowKey key, bool repeat) { return windowKey(key, repeat); }) {
-  windows_.onClick = [this](stage::CommandButton& button) { click(button); };
+  windows_.onClick = [this](stage::CommandButton& button) { driver_->click(button); };
   windows_.onClose = [this] { close(); };
   windows_.title().setHint(QStringLiteral("Return, Space: FIGHT\nEscape: Exit"), kTitleKeysHint);
   windows_.title().button(kFightButton)->setToolTip(QStringLiteral("Return or Space"));
   windows_.title().button(kExitButton)->setToolTip(QStringLiteral("Escape"));
-  match_->attach(windows_, loop_, input_);
+  match_->attach(windows_, loop_, input_, {[this] { listen(); }, [this] { fightWatch_.reset(game_); }});
 }
 
 Shell::~Shell() = default;
 
-std::optional<MatchOutcome> Shell::start() {
-  if (match_) {
-    if (auto cannot = match_->start()) return cannot;
-    loop_.start();
-    return std::nullopt;
-  }
-  game_.launch();
-  deck_.roundStarted();
-  deck_.playAhead([this] { step(); });
-  fightWatch_.reset(game_);
-  followReplay();
-  loop_.start();
-  windows_.sync();
-  return std::nullopt;
+LocalPlay Shell::localPlay() {
+  return {game_,
+          windows_,
+          loop_,
+          input_,
+          deck_,
+          *training_,
+          {[this] { listen(); }, [this] { fightWatch_.reset(game_); }},
+          [this] { return paused_; },
+          [this] { endProgram(); }};
 }
+
+void Shell::replay(ReplayScript script) {
+  auto replay = std::make_unique<ReplayDriver>(localPlay(), std::move(script));
+  replay_ = replay.get();
+  driver_ = std::move(replay);
+}
+
+std::optional<MatchOutcome> Shell::start() { return driver_->start(); }
 
 void Shell::setZoom(int zoom) {
   zoom = std::clamp(zoom, kSmallestZoom, kLargestZoom);
@@ -103,60 +110,13 @@ void Shell::stepZoom(ZoomStep step) {
   if (zoom() != before && onZoomChanged) onZoomChanged(zoom());
 }
 
-void Shell::deliverInput() {
-  if (!gameListening()) return;
-  // A replay plays its own keys only; a paused fight hears none.
-  const std::vector<KeyAction> actions = input_.state().take();
-  if (deck_.replaying() || paused_) return;
-  for (const KeyAction& action : actions) {
-    // In training the keys pass through the room, and no round is recorded.
-    if (training_->on()) {
-      if (action.down) {
-        training_->keyDown(action.keyCode);
-      } else {
-        training_->keyUp(action.keyCode);
-      }
-      continue;
-    }
-    // After a take-over the recording plays the fighters the keyboard did not take.
-    if (!deck_.keyboardPlays(action.keyCode)) continue;
-    if (action.down) {
-      deck_.keyDown(action.keyCode);
-      game_.stage().keyDown(action.keyCode, action.shift);
-    } else {
-      deck_.keyUp(action.keyCode);
-      game_.stage().keyUp(action.keyCode, action.shift);
-    }
-  }
-  // What a key changed is shown at once, not a frame later; the clock's steps stay where they are.
-  if (!actions.empty()) windows_.sync(Paint::Now);
-}
-
-void Shell::click(stage::CommandButton& button) {
-  if (match_) {
-    // The match's session hands it to the game at the frame both machines play it.
-    match_->click(button);
-    return;
-  }
-  if (gameListening() && !deck_.replaying()) {
-    // After a replay the game is the players' own again: its titles say no more.
-    windows_.setTitleNote({});
-    deck_.click(button.name());
-    game_.stage().click(button);
-  }
-  windows_.sync();
-}
-
 void Shell::setPaused(bool paused) {
-  if (match_) {
-    if (paused) match_->refusePause();
-    return;
-  }
+  if (!driver_->pauseAllowed(paused)) return;
   if (paused == paused_ || (paused && (!windows_.fight().isVisible() || !gameListening()))) return;
   if (paused) {
     // The fighters let go of every key: nothing stays held through a pause.
     input_.state().releaseAll();
-    deliverInput();
+    driver_->keysArrived();
   }
   paused_ = paused;
   // The clock owes nothing for the pause.
@@ -203,33 +163,7 @@ bool Shell::windowKey(WindowKey key, bool repeat) {
 }
 
 void Shell::pressTitleButton(std::string_view name) {
-  if (auto* button = stage::as<stage::CommandButton>(game_.stage().title().find(name))) click(*button);
-}
-
-void Shell::followReplay() {
-  if (!deck_.replaying()) return;
-  if (!deck_.replayOver()) {
-    windows_.setTitleNote(QStringLiteral("replay of round %1").arg(deck_.replayedRound()));
-    return;
-  }
-  windows_.setTitleNote(QStringLiteral("Replay ended"));
-  // Once the result is closed and the title screen shows, FIGHT plays on and Exit quits.
-  if (gameListening() && !game_.stage().fight().visible()) deck_.endReplay();
-}
-
-void Shell::step() {
-  if (training_->on()) {
-    // Slow motion lets window frames pass without a step.
-    if (!training_->step()) return;
-    listen();
-    // A knock-out in training is no round: it goes on at once, unrecorded.
-    while (game_.stage().messageWaiting()) game_.stage().acknowledge();
-    return;
-  }
-  game_.stage().advance(stage::kUnitsPerFrame);
-  listen();
-  deck_.stepped();
-  if (game_.stage().messageWaiting() && !deck_.resultsWaitForRecording()) resultWaits();
+  if (auto* button = stage::as<stage::CommandButton>(game_.stage().title().find(name))) driver_->click(*button);
 }
 
 void Shell::listen() {
@@ -242,105 +176,17 @@ void Shell::listen() {
   }
 }
 
-void Shell::replayFrames() {
-  for (int steps = framesDue(); steps > 0 && !game_.stage().ended(); --steps) {
-    deck_.playDueInput();
-    if (deck_.replayOver()) break;
-    step();
-  }
-  deck_.playDueInput();
-  showRecordedResult();
-}
-
-void Shell::showRecordedResult() {
-  const stage::Stage& stage = game_.stage();
-  if (!stage.messageWaiting()) {
-    recordedResultShown_ = false;
-    if (ResultBox* box = windows_.resultBox()) box->close();
-    return;
-  }
-  if (recordedResultShown_) return;
-  recordedResultShown_ = true;
-  windows_.showResult(stage.waitingMessage(), [] {});
-}
-
-void Shell::resultWaits() {
-  // The round's recording ends with the step that decided it, and is kept
-  // before the box opens: closing or killing the game then loses nothing.
-  deck_.saveRound(game_.stage().clock().heldStepEnd());
-  // The rounds a replay plays at once go on without their boxes.
-  if (deck_.playingAhead()) {
-    acknowledge();
-    return;
-  }
-  // Until the box is closed no time passes; keys are kept, repeats dropped.
-  input_.state().hold();
-  loop_.setWaiting(true);
-  windows_.showResult(game_.stage().waitingMessage(), [this] { acknowledge(); });
-}
-
-void Shell::acknowledge() {
-  if (dismissingResult_) return;
-  game_.stage().acknowledge();  // the round's reset, then the rest of the held step
-  if (game_.stage().messageWaiting()) {
-    resultWaits();
-    return;
-  }
-  // The few frames while the box showed polled the keys seldom: repeats that fell due since are dropped, as before.
-  if (!deck_.playingAhead()) input_.poll();
-  input_.state().resume();
-  if (deck_.playingAhead()) return;
-  // The round goes on from where it stood, not racing to catch up, and hears the keys kept meanwhile.
-  loop_.setWaiting(false);
-  loop_.standStill();
-  deliverInput();
-  windows_.sync();
-}
-
 void Shell::frame() {
   input_.poll();
-  if (match_) {
-    // The session launches the game as the handshake ends: the fight is listened to from there.
-    if (!matchHeard_ && match_->session().state() != online::State::Synchronising) {
-      matchHeard_ = true;
-      fightWatch_.reset(game_);
-    }
-    match_->frame([this] { listen(); });
-    if (speaker_) speaker_->restWhenSilent();
-    return;
-  }
-  followReplay();
-  if (deck_.resultsWaitForRecording() && !paused_) {
-    replayFrames();
-  } else if (paused_ || !gameListening()) {
-    loop_.standStill();
-  } else {
-    for (int steps = framesDue(); steps > 0 && !game_.stage().ended() && gameListening(); --steps) {
-      // After a take-over the recording still plays the fighters not taken.
-      deck_.playDueInput();
-      // A replay that ends mid-round leaves the game where it ended.
-      if (deck_.replaying() && deck_.replayOver()) break;
-      step();
-    }
-    if (gameListening()) deck_.playDueInput();
-    followReplay();
-  }
-  windows_.sync();
-  training_->sync();
-  if (viewer_) viewer_->show(zoom());
+  driver_->frame();
   if (speaker_) speaker_->restWhenSilent();
 }
 
 void Shell::announced(const std::string& text) { deck_.resultAnnounced(text); }
 
 void Shell::close() {
-  if (match_) {
-    if (moveList_) moveList_->hide();
-    match_->close();
-    return;
-  }
-  game_.stage().end();
-  endProgram();
+  if (moveList_) moveList_->hide();
+  driver_->close();
 }
 
 void Shell::endProgram() {

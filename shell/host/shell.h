@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "shell/host/driver.h"
 #include "shell/host/host_loop.h"
 #include "shell/host/match_driver.h"
 #include "shell/input/input_path.h"
@@ -16,16 +17,16 @@
 #include "shell/training/training_driver.h"
 #include "shell/view/game_windows.h"
 #include "shell/view/move_list_window.h"
-#include "shell/viewer/viewer.h"
+#include "shell/viewer/replay_driver.h"
 #include "stage/platform.h"
 
 namespace vantorra::shell {
 
 // The game in real windows: it joins the game, its windows, the input path,
 // the tape deck and the host loop, whose real clock drives the game's virtual
-// one in fixed 1/60 s steps. A local game and a replay are driven here; a
-// match is driven by its MatchDriver, whose session holds the game. The
-// window's keys, the zoom, the sound and the move list serve all three.
+// one in fixed 1/60 s steps. Its driver says how the game moves: a local
+// game, a replay or a match, whose session holds the game. The window's keys,
+// the zoom, the sound, the move list and the recording serve all three.
 class Shell : public stage::Platform {
  public:
   // holdBackReleases: whether key releases may be halves of auto-repeat pairs
@@ -40,7 +41,7 @@ class Shell : public stage::Platform {
   // match starts waiting or joining instead: its outcome at once when it cannot.
   std::optional<MatchOutcome> start();
   // The match played, or null in a local game or a replay.
-  MatchDriver* match() const { return match_.get(); }
+  MatchDriver* match() const { return match_; }
 
   game::Game& game() { return game_; }
   ScreenWindow& fightWindow() { return windows_.fight(); }
@@ -65,13 +66,15 @@ class Shell : public stage::Platform {
   // The viewer under the fight pauses, steps, seeks and hands fighters over.
   void replay(ReplayScript script);
   // The replay's viewer, or null when no recording is shown.
-  Viewer* viewer() const { return viewer_.get(); }
+  Viewer* viewer() const { return replay_ ? &replay_->viewer() : nullptr; }
   // The replay jumps to the frame (counted from launch): the game stands as the recording had it there.
-  void seekReplay(std::int64_t frame);
+  void seekReplay(std::int64_t frame) {
+    if (replay_) replay_->seek(frame);
+  }
   // The keyboard takes over the fighters named from where the replay stands;
   // the recording plays the others, and the round is recorded anew. Not
   // while a result waits: false then.
-  bool takeOver(bool player1, bool player2);
+  bool takeOver(bool player1, bool player2) { return replay_ && replay_->takeOver(player1, player2); }
 
   // Game controllers play beside the keyboard, through the same input state.
   void usePads(std::unique_ptr<GamePads> pads) { input_.usePads(std::move(pads)); }
@@ -106,31 +109,19 @@ class Shell : public stage::Platform {
 
  private:
   void frame();
-  void step();
   // The fight's sounds of the step just played.
   void listen();
-  // The frames real time asks for, at the replay's speed.
-  int framesDue();
-  // A recording whose results wait for its acknowledge lines plays on while one shows, as the match did.
-  void replayFrames();
-  // Its result box opens and closes with the result; OK only closes the box.
-  void showRecordedResult();
-  // The step that decided a round is held: its recording is saved and the result shown.
-  void resultWaits();
-  // The player closed the result box: the game goes on.
-  void acknowledge();
-  // Hands the game what the input path has for it, while it can listen.
-  void deliverInput();
-  void click(stage::CommandButton& button);
+  // The window's parts a local game or a replay plays in.
+  LocalPlay localPlay();
   // Keys and clicks wait while a handler runs (they never overlap) and while a result waits.
   bool gameListening() { return !game_.stage().clock().inTick() && !game_.stage().messageWaiting(); }
   void stepZoom(ZoomStep step);
   // Clicks a button of the title screen as the mouse would.
   void pressTitleButton(std::string_view name);
-  // A replay's windows say so, and once it has ended the game is the players'.
-  void followReplay();
 
-  std::unique_ptr<MatchDriver> match_;
+  std::unique_ptr<Driver> driver_;
+  MatchDriver* match_ = nullptr;         // the driver, in a match
+  ReplayDriver* replay_ = nullptr;       // the driver, while a recording is shown
   std::unique_ptr<game::Game> ownGame_;  // a local game's or a replay's; a match's is its session's
   game::Game& game_;
   GameWindows windows_;
@@ -143,12 +134,8 @@ class Shell : public stage::Platform {
   std::unique_ptr<Speaker> speaker_;
   std::unique_ptr<MoveListWindow> moveList_;
   std::unique_ptr<TrainingDriver> training_;
-  std::unique_ptr<Viewer> viewer_;
-  bool recordedResultShown_ = false;
-  bool dismissingResult_ = false;  // a seek closes the result box: nothing is acknowledged
   bool ended_ = false;
   bool paused_ = false;
-  bool matchHeard_ = false;  // the match's game is launched and listened to
 };
 
 }  // namespace vantorra::shell
