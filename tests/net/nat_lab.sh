@@ -209,7 +209,9 @@ start_lobby() {
   printf %s "$lobby_secret" >"$secret_file"
   local args=(--listen "$lobby_ip:$port" --turn "$turn_ip:3478" --turn-secret-file "$secret_file")
   [[ -z $redis ]] || args+=(--redis "$redis")
-  ip netns exec "$inet" env ${preload:+LD_PRELOAD=$preload VANTORRA_CLOCK_BEHIND=3600} "$lobby" "${args[@]}" \
+  # A lobby built with AddressSanitizer refuses a library loaded before its runtime unless told to allow it.
+  ip netns exec "$inet" env ${preload:+LD_PRELOAD=$preload VANTORRA_CLOCK_BEHIND=3600 ASAN_OPTIONS=verify_asan_link_order=0} \
+    "$lobby" "${args[@]}" \
     >"$work/lobby-$port.out" 2>&1 &
   local pid=$!
   for _ in $(seq 50); do
