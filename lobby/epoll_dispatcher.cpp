@@ -159,7 +159,10 @@ bool EpollDispatcher::processEvents(QEventLoop::ProcessEventsFlags flags) {
   }
   bool handled = false;
   if (!flags.testFlag(QEventLoop::ExcludeSocketNotifiers)) {
-    for (const auto& [fd, happened] : readySockets) {
+    for (const auto& socket : readySockets) {
+      // Named plainly, not bound: clang 14 lets no lambda capture a structured binding.
+      const int fd = socket.first;
+      const auto happened = socket.second;
       // As with poll: a socket closed or in error wakes both its reader and its writer.
       const bool broken = (happened & (EPOLLERR | EPOLLHUP)) != 0;
       const auto fire = [&](QSocketNotifier* Watch::*which, bool due) {
