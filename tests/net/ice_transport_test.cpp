@@ -7,23 +7,13 @@
 #include <QSignalSpy>
 #include <functional>
 
+#include "tests/net/event_loop.h"
+
 namespace vantorra::net {
 namespace {
 
-QCoreApplication& application() {
-  static int argc = 1;
-  static char name[] = "vantorra_net_tests";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-  return app;
-}
-
-bool eventually(const std::function<bool()>& condition, int ms = 5000) {
-  QElapsedTimer waited;
-  waited.start();
-  while (!condition() && waited.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return condition();
-}
+using net_testing::application;
+using net_testing::eventually;
 
 // Two agents of this machine, without a STUN or TURN server: only their own addresses to check.
 struct TwoSides {

@@ -6,16 +6,12 @@
 #include <QSignalSpy>
 #include <string>
 
+#include "tests/net/event_loop.h"
+
 namespace vantorra::net {
 namespace {
 
-QCoreApplication& application() {
-  static int argc = 1;
-  static char name[] = "vantorra_net_tests";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-  return app;
-}
+using net_testing::application;
 
 // A lobby nobody answers on: the client is never given the event loop, so it only reads what a test hands it.
 const QUrl kNowhere("ws://127.0.0.1:9");

@@ -9,29 +9,21 @@
 #include <functional>
 
 #include "portmap/releases.h"
+#include "tests/net/event_loop.h"
 #include "tests/net/fake_router.h"
 
 namespace vantorra::portmap::testing {
 namespace {
 
+using net_testing::eventually;
+
 QCoreApplication& application() {
-  static int argc = 1;
-  static char name[] = "vantorra_net_tests";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
   // A lease file, were one written, goes to the test's own data folder, not the player's.
   QStandardPaths::setTestModeEnabled(true);
-  return app;
+  return net_testing::application();
 }
 
 // Runs the event loop until the condition holds or five seconds pass.
-bool eventually(const std::function<bool()>& condition) {
-  QElapsedTimer waited;
-  waited.start();
-  while (!condition() && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return condition();
-}
-
 bool holds(FakeRouter& router, const std::function<bool(FakeRouter&)>& condition) {
   const std::lock_guard lock(router.mutex);
   return condition(router);

@@ -12,29 +12,18 @@
 #include "match/match.h"
 #include "net/version.h"
 #include "online/protocol.h"
+#include "tests/net/event_loop.h"
 
 namespace vantorra::net {
 namespace {
 
+using net_testing::application;
+using net_testing::eventually;
+
 constexpr std::size_t kReadSize = online::kLargestPacket + 1;
 
 // One application object for the event loop of every test.
-QCoreApplication& application() {
-  static int argc = 1;
-  static char name[] = "vantorra_net_tests";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-  return app;
-}
-
 // Runs the event loop until the condition holds or the time passes.
-bool eventually(const std::function<bool()>& condition, int ms = 2000) {
-  QElapsedTimer waited;
-  waited.start();
-  while (!condition() && waited.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return condition();
-}
-
 TEST(UdpTransportTest, APortAnotherHostHoldsIsRefusedWithAReason) {
   application();
   UdpTransport first(0, kReadSize);
